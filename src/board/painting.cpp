@@ -1,0 +1,71 @@
+#include "board/painting.h"
+
+#include "draw/pay_table.h"
+#include "game/game_state.h"
+#include "platform/platform.h"
+
+namespace keno {
+namespace {
+
+constexpr int kBlankCell = 1, kPicked = 7, kMiss = 9, kHit = 4, kBlankSlot = 11;
+
+// The draw's tone; with the sound off an inaudible tone twice as long keeps the pace.
+void DrawTone(int hz) {
+    if (game.sound_off != 0)
+        Tone(30000, game.speed);
+    else
+        Tone(hz, game.speed / 2.0);
+}
+
+}  // namespace
+
+Point CellFillPoint(int number) { return {kCellFillX[(number - 1) % 10], kCellFillY[(number - 1) / 10]}; }
+
+void PaintCell() {
+    if (game.cell_number >= 1 && game.cell_number <= 80) {
+        const Point p = CellFillPoint(game.cell_number);
+        Paint(p.x, p.y, game.cell_color, kBorderColor);
+    }
+    if (game.cell_color == kMiss) DrawTone(550);
+    if (game.cell_color == kHit) {
+        SetColor(12);
+        Locate(53, 40);
+        PrintNumber(game.hits);
+        DrawTone(900);
+    }
+}
+
+void PaintSlot() {
+    if (game.slot_index < 1 || game.slot_index > 20) return;
+    Paint(kSlotFillX[game.slot_index - 1], kSlotFillY, game.cell_color, kBorderColor);
+}
+
+void ClearBoard() {
+    game.cell_color = kBlankCell;
+    for (int n = 1; n <= 80; ++n) {
+        game.cell_number = static_cast<int16_t>(n);
+        PaintCell();
+    }
+    game.cell_color = kBlankSlot;
+    for (int k = 1; k <= 20; ++k) {
+        game.slot_index = static_cast<int16_t>(k);
+        PaintSlot();
+    }
+    Paint(kTopBoxFillPoint.x, kTopBoxFillPoint.y, 9, kBorderColor);
+}
+
+// The zero that ends picks decides how many cells are painted, not pick_count.
+void ShowPicks() {
+    game.cell_color = kPicked;
+    for (int i = 1; i <= kMaxPicks; ++i) {
+        game.cell_number = game.picks[i];
+        PaintCell();
+        if (game.picks[i] == 0) break;
+    }
+    SetColor(14);
+    Locate(29, 8);
+    PrintNumber(game.pick_count);
+    ShowPayTable();
+}
+
+}  // namespace keno

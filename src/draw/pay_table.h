@@ -1,0 +1,24 @@
+#pragma once
+// The pay table: what a game pays, by picks and hits, as a multiple of the bet. One table
+// feeds both the box on the board and the payment, so the game pays what it shows.
+#include <cstdint>
+#include <span>
+
+namespace keno {
+
+struct PayEntry {
+    int picks;
+    int hits;
+    int row;  // screen row of its line in the top box
+    int32_t multiplier;
+};
+
+// The paying entries of one pick count, in rising hits.
+std::span<const PayEntry> PayEntriesFor(int picks);
+
+// Prints the table of pick_count at the current bet into the top box.
+void ShowPayTable();
+// The win of the finished game: the multiplier of (pick_count, hits) times bet, or 0.
+int32_t WinAmount();
+
+}  // namespace keno

@@ -1,0 +1,51 @@
+#pragma once
+// The game's one global record. Every procedure reads and writes its fields directly and
+// passes values through them: a caller sets cell_number and cell_color, then calls PaintCell.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace keno {
+
+// A fixed array indexed from 1, as the game counts; an index out of range is a bug and throws.
+template <typename T, int N>
+struct OneBased {
+    std::array<T, N> items{};
+    T& operator[](int i) { return items.at(static_cast<std::size_t>(i - 1)); }
+    const T& operator[](int i) const { return items.at(static_cast<std::size_t>(i - 1)); }
+    static constexpr int size() { return N; }
+};
+
+inline constexpr int kBoardLines = 58;
+inline constexpr int kMaxPicks = 10;
+inline constexpr int kDrawCount = 20;
+
+struct GameState {
+    int16_t credits = 0;
+    int16_t bet = 0;
+    int16_t hits = 0;
+    int16_t pick_count = 0;
+    OneBased<int16_t, kMaxPicks> picks;  // in picking order; the first 0 ends the list
+    OneBased<int16_t, kDrawCount> draws;
+    int16_t cell_number = 0;
+    int16_t cell_color = 0;
+    int16_t slot_index = 0;
+    int16_t sound_off = 0;  // 0 = on; toggled by bitwise NOT, so off is -1
+    int16_t speed = 0;      // tone length in clock ticks that paces every animation
+    int16_t vga_ok = 0;
+    int16_t mouse_present = 0;
+    int16_t mouse_ax = 0, mouse_bx = 0, mouse_cx = 0, mouse_dx = 0;
+    int16_t click_x = 0, click_y = 0;
+    std::string center_text;                         // code page 437
+    OneBased<std::string, kBoardLines> board_lines;  // code page 437
+};
+
+extern GameState game;
+
+// The column at which center_text is printed centred: 41 - length / 2, rounded down.
+int16_t CenterColumn();
+
+// center_text := text; Locate at its centred column on the current row; print it with a line end.
+void PrintCentredLine(std::string_view text);
+
+}  // namespace keno

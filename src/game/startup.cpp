@@ -1,0 +1,89 @@
+#include "game/startup.h"
+
+#include "board/board.h"
+#include "board/painting.h"
+#include "game/game_state.h"
+#include "game/picks_file.h"
+#include "input/mouse.h"
+#include "platform/platform.h"
+
+namespace keno {
+namespace {
+
+// One step of the display check under the trap: a platform error only clears vga_ok, and
+// the start-up goes on with the next step.
+template <typename Step>
+void Trapped(Step step) {
+    try {
+        step();
+    } catch (const PlatformError&) {
+        ScreenErrorHandler();
+    }
+}
+
+void WaitForKey() {
+    FlushKeys();
+    while (ReadKey().empty()) {
+    }
+}
+
+void SetInitialState() {
+    game.hits = 0;
+    game.bet = 0;
+    game.credits = 200;
+    game.sound_off = 0;
+    game.speed = 2;
+}
+
+// Without a suitable display the player is told so; one key ends the program.
+[[noreturn]] void SorryNoVga() {
+    Trapped([] { SetColor(14); });
+    Trapped([] { ClearScreen(); });
+    Trapped([] { PrintCentredLine("SORRY. You must have VGA to play this game."); });
+    Trapped([] { PrintCentredLine("Press any key to Continue..."); });
+    WaitForKey();
+    EndProgram();
+}
+
+void CheckDisplay() {
+    game.vga_ok = -1;
+    Trapped([] { SetGraphicsMode(); });
+    if (game.vga_ok == 0) SorryNoVga();
+    Trapped([] { SetColor(14); });
+    Trapped([] { ClearScreen(); });
+    Trapped([] { PrintCentredLine("VGA Detected..."); });
+}
+
+void Welcome() {
+    DetectMouse(game.mouse_present);
+    if (game.mouse_present != 0) {
+        PrintCentredLine("CLICK! or Press a key to Continue...");
+        FlushKeys();
+        std::string key;
+        do {
+            MouseStatus();
+            key = ReadKey();
+        } while (key.empty() && game.mouse_bx == 0);
+        HideMouse();
+    } else {
+        PrintCentredLine("Mouse not found so defaulting to keyboard.");
+        PrintCentredLine("Press a Key to Continue...");
+        WaitForKey();
+    }
+}
+
+}  // namespace
+
+void ScreenErrorHandler() { game.vga_ok = 0; }
+
+void RunGame() {
+    SetInitialState();
+    ReadBoardLines();
+    LoadPicks();
+    CheckDisplay();
+    Welcome();
+    DrawBoard();
+    ShowPicks();
+}
+
+}  // namespace keno

@@ -1,0 +1,78 @@
+#include "input/mouse.h"
+
+#include <string>
+
+#include "game/game_state.h"
+#include "platform/platform.h"
+
+namespace keno {
+
+void MouseCall() {
+    const MouseRegisters out = MouseInterrupt({game.mouse_ax, game.mouse_bx, game.mouse_cx, game.mouse_dx});
+    game.mouse_ax = out.ax;
+    game.mouse_bx = out.bx;
+    game.mouse_cx = out.cx;
+    game.mouse_dx = out.dx;
+}
+
+void MouseStatus() {
+    game.mouse_ax = 3;
+    MouseCall();
+}
+
+void MouseReset() {
+    game.mouse_ax = game.mouse_bx = game.mouse_cx = game.mouse_dx = 0;
+    MouseCall();
+}
+
+void ResetAndHideMouse() {
+    game.mouse_ax = 0;
+    MouseCall();
+    HideMouse();
+}
+
+// Two shows make the cursor visible after a reset and one hide.
+void ShowMouse() {
+    for (int i = 0; i < 2; ++i) {
+        game.mouse_ax = 1;
+        MouseCall();
+    }
+}
+
+void HideMouse() {
+    game.mouse_ax = 2;
+    MouseCall();
+}
+
+void MoveMouse() {
+    game.mouse_ax = 4;
+    game.mouse_bx = 0;
+    game.mouse_cx = game.click_x;
+    game.mouse_dx = game.click_y;
+    MouseCall();
+}
+
+void FlushKeys() {
+    while (!ReadKey().empty()) {
+    }
+}
+
+void DetectMouse(int16_t& present) {
+    present = -1;
+    if (!MouseDriverInstalled()) {
+        present = 0;
+        PrintCentredLine("Can't Find Mouse-Driver -> SOFTWARE!");
+        return;
+    }
+    game.mouse_ax = 0;
+    MouseCall();
+    if (game.mouse_ax == 0) {
+        PrintCentredLine("Can't find Mouse-Driver - HARDWARE or Software!");
+        present = 0;
+        return;
+    }
+    PrintCentredLine("A -" + std::to_string(game.mouse_bx) + "- BUTTON mouse is present");
+    ShowMouse();
+}
+
+}  // namespace keno

@@ -1,0 +1,41 @@
+#pragma once
+// Errors raised by the platform services. A failing operation throws a PlatformError;
+// EndProgram throws ProgramEnd so that the run unwinds to main and releases everything.
+#include <stdexcept>
+#include <string>
+
+namespace keno {
+
+enum class ErrorCode {
+    IllegalFunctionCall,
+    FileNotFound,
+    InputPastEndOfFile,
+    Overflow,
+    BadFileMode,
+    FileAlreadyOpen,
+    DeviceIoError,
+    BadFileNumber,
+    PermissionDenied,
+    PathFileAccessError,
+    DiskFull,
+};
+
+// The platform's own message for a code, e.g. "File not found".
+const char* ErrorMessage(ErrorCode code);
+
+class PlatformError : public std::runtime_error {
+public:
+    // `where` names the operation that failed, for the report.
+    PlatformError(ErrorCode code, std::string where);
+    ErrorCode code() const { return code_; }
+    const std::string& where() const { return where_; }
+
+private:
+    ErrorCode code_;
+    std::string where_;
+};
+
+// Thrown by EndProgram: the normal end of the program, exit status 0.
+struct ProgramEnd {};
+
+}  // namespace keno

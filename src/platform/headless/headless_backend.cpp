@@ -1,0 +1,111 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/cp437.h"
+#include "platform/headless/png.h"
+#include "platform/platform.h"
+
+namespace keno {
+
+HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
+                                 const std::optional<std::filesystem::path>& trace, GameFields game_fields)
+    : script_(std::move(script)), start_hundredths_(start_hundredths), game_fields_(std::move(game_fields)) {
+    if (trace) {
+        trace_.open(*trace, std::ios::binary | std::ios::trunc);
+        if (!trace_) throw std::runtime_error("cannot write trace " + trace->string());
+    }
+}
+
+void HeadlessBackend::WaitUntil(int64_t t_us) { t_us_ = std::max(t_us_, t_us); }
+
+void HeadlessBackend::RunToNextInput() {
+    for (; next_ < script_.size() && !script_[next_].IsInput(); ++next_) {
+        const ScriptLine& line = script_[next_];
+        switch (line.kind) {
+        case ScriptLine::Kind::Wait: t_us_ += line.wait_us; break;
+        case ScriptLine::Kind::Screenshot: WritePagePng(platform_->page, line.text); break;
+        case ScriptLine::Kind::State: WriteState(line.text, State()); break;
+        default: break;
+        }
+    }
+}
+
+void HeadlessBackend::WaitForInput() {
+    RunToNextInput();
+    if (next_ == script_.size()) throw InputExhausted{};
+    const ScriptLine& line = script_[next_++];
+    t_us_ = std::max(t_us_, platform_->tone_end_us);
+    Trace({{"t_us", t_us_}, {"input", line.text}});
+    if (line.kind == ScriptLine::Kind::Key) {
+        platform_->keys.push_back(line.key);
+    } else {
+        platform_->mouse.MoveTo(line.x, line.y);
+        platform_->mouse.Press(line.buttons);
+        platform_->mouse.Release(line.buttons);
+    }
+}
+
+void HeadlessBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t) {
+    nlohmann::ordered_json event = {{"t_us", start_us}, {"tone", hz}};
+    if (ticks == std::floor(ticks))
+        event["ticks"] = static_cast<int64_t>(ticks);
+    else
+        event["ticks"] = ticks;
+    Trace(event);
+}
+
+void HeadlessBackend::StartAlert(int64_t start_us) { Trace({{"t_us", start_us}, {"beep", true}}); }
+
+void HeadlessBackend::Trace(const nlohmann::ordered_json& event) {
+    if (!trace_.is_open()) return;
+    trace_ << event.dump() << '\n';
+    trace_.flush();
+}
+
+nlohmann::json HeadlessBackend::State() const {
+    nlohmann::json state = nlohmann::json::object();
+    if (game_fields_) game_fields_(state);
+    const Page& page = platform_->page;
+    state["ended"] = nullptr;
+    state["exit_code"] = nullptr;
+    state["t_us"] = t_us_;
+    state["grid"] = {page.Columns(), page.Rows()};
+    nlohmann::json text = nlohmann::json::array(), ink = nlohmann::json::array();
+    for (int row = 1; row <= page.Rows(); ++row) {
+        std::string chars, colours;
+        for (int column = 1; column <= page.Columns(); ++column) {
+            chars += static_cast<char>(page.TextAt(row, column));
+            colours += "0123456789abcdef"[page.InkAt(row, column)];
+        }
+        text.push_back(Cp437ToUtf8(chars));
+        ink.push_back(colours);
+    }
+    state["text"] = text;
+    state["ink"] = ink;
+    return state;
+}
+
+void HeadlessBackend::WriteState(const std::filesystem::path& file, const nlohmann::json& state) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << state.dump(1) << '\n';
+    if (!out) throw std::runtime_error("cannot write state " + file.string());
+}
+
+void HeadlessBackend::Finish(const std::string& ended, int exit_code, const std::string& error,
+                             const std::optional<std::filesystem::path>& state,
+                             const std::optional<std::filesystem::path>& screenshot) {
+    RunToNextInput();
+    if (state) {
+        nlohmann::json dump = State();
+        dump["ended"] = ended;
+        dump["exit_code"] = exit_code;
+        if (!error.empty()) dump["error"] = error;
+        WriteState(*state, dump);
+    }
+    if (screenshot) WritePagePng(platform_->page, *screenshot);
+}
+
+}  // namespace keno

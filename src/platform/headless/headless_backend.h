@@ -1,0 +1,67 @@
+#pragma once
+// The scripted backend: no window and no sound device, a virtual clock that only tones,
+// script waits and input delivery move, and the trace, state and screenshot outputs.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/script.h"
+
+namespace keno {
+
+class Platform;
+
+class HeadlessBackend : public Backend {
+public:
+    // Adds the game's own fields to a state dump.
+    using GameFields = std::function<void(nlohmann::json&)>;
+
+    HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
+                    const std::optional<std::filesystem::path>& trace, GameFields game_fields);
+
+    void Attach(Platform& platform) { platform_ = &platform; }
+
+    int64_t NowMicros() override { return t_us_; }
+    int64_t StartHundredths() override { return start_hundredths_; }
+    void WaitUntil(int64_t t_us) override;
+    void WaitForInput() override;
+    void Present(const Page&) override {}
+    void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
+    void StartAlert(int64_t start_us) override;
+    int64_t AlertMicros() const override { return kAlertMicros; }
+
+    // At the end of the run: the lines still ahead of the next input are reached, then the
+    // final state and screenshot are written. `ended` is "quit", "error" or "script".
+    void Finish(const std::string& ended, int exit_code, const std::string& error,
+                const std::optional<std::filesystem::path>& state,
+                const std::optional<std::filesystem::path>& screenshot);
+
+    // The state dump: the game's fields, the clock and the text grid.
+    nlohmann::json State() const;
+
+    static constexpr int64_t kAlertMicros = 250'000;
+
+private:
+    // Runs the script's wait, state and screenshot lines up to the next input line.
+    void RunToNextInput();
+    // One line of the trace, its fields in the order given.
+    void Trace(const nlohmann::ordered_json& event);
+    void WriteState(const std::filesystem::path& file, const nlohmann::json& state) const;
+
+    std::vector<ScriptLine> script_;
+    std::size_t next_ = 0;
+    int64_t start_hundredths_;
+    int64_t t_us_ = 0;
+    std::ofstream trace_;
+    GameFields game_fields_;
+    Platform* platform_ = nullptr;
+};
+
+}  // namespace keno

@@ -1,0 +1,130 @@
+#include "platform/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/keys.h"
+
+namespace keno {
+namespace {
+
+const std::map<std::string, std::string>& NamedKeys() {
+    static const std::map<std::string, std::string> keys = [] {
+        std::map<std::string, std::string> k{
+            {"Enter", "\r"}, {"Esc", "\x1b"}, {"Backspace", "\b"}, {"Tab", "\t"}, {"Space", " "},
+            {"Up", ExtendedKey(scan::kUp)}, {"Down", ExtendedKey(scan::kDown)},
+            {"Left", ExtendedKey(scan::kLeft)}, {"Right", ExtendedKey(scan::kRight)},
+            {"Home", ExtendedKey(scan::kHome)}, {"End", ExtendedKey(scan::kEnd)},
+            {"PgUp", ExtendedKey(scan::kPgUp)}, {"PgDn", ExtendedKey(scan::kPgDn)},
+            {"Ins", ExtendedKey(scan::kIns)}, {"Del", ExtendedKey(scan::kDel)},
+            {"F11", ExtendedKey(scan::kF11)}, {"F12", ExtendedKey(scan::kF12)}};
+        for (int f = 1; f <= 10; ++f) k["F" + std::to_string(f)] = ExtendedKey(scan::kF1 + f - 1);
+        return k;
+    }();
+    return keys;
+}
+
+[[noreturn]] void Bad(int line, const std::string& why) {
+    throw ScriptError("script line " + std::to_string(line) + ": " + why);
+}
+
+bool ParseInt(const std::string& text, int& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool IsPrintable(const std::string& s) {
+    return s.size() == 1 && static_cast<unsigned char>(s[0]) >= 0x20 && static_cast<unsigned char>(s[0]) < 0x7F;
+}
+
+ScriptLine Key(int number, const std::string& key, const std::string& text) {
+    ScriptLine line{ScriptLine::Kind::Key, number, text};
+    line.key = key;
+    return line;
+}
+
+}  // namespace
+
+bool ParseHundredths(const std::string& text, int64_t& hundredths) {
+    const std::size_t dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string frac = dot == std::string::npos ? "" : text.substr(dot + 1);
+    if (whole.empty() || whole.size() > 12 || frac.size() > 2 || (dot != std::string::npos && frac.empty()))
+        return false;
+    for (char c : whole + frac)
+        if (c < '0' || c > '9') return false;
+    hundredths = std::stoll(whole) * 100 + (frac.empty() ? 0 : std::stoll(frac) * (frac.size() == 1 ? 10 : 1));
+    return true;
+}
+
+std::vector<ScriptLine> ParseScript(const std::string& text) {
+    std::vector<ScriptLine> lines;
+    std::istringstream in(text);
+    std::string raw;
+    for (int number = 1; std::getline(in, raw); ++number) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const std::size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        const std::string body = raw.substr(first);
+        const std::size_t space = body.find(' ');
+        const std::string command = body.substr(0, space);
+        const std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
+
+        if (command == "key") {
+            if (IsPrintable(rest)) {
+                lines.push_back(Key(number, rest, body));
+            } else if (auto it = NamedKeys().find(rest); it != NamedKeys().end()) {
+                lines.push_back(Key(number, it->second, body));
+            } else {
+                Bad(number, "unknown key '" + rest + "'");
+            }
+        } else if (command == "type") {
+            if (rest.empty()) Bad(number, "type needs some text");
+            for (char c : rest) {
+                if (!IsPrintable(std::string(1, c))) Bad(number, "type takes printable characters only");
+                lines.push_back(Key(number, std::string(1, c), "key " + std::string(1, c)));
+            }
+        } else if (command == "click") {
+            std::istringstream words(rest);
+            std::vector<std::string> args;
+            for (std::string w; words >> w;) args.push_back(w);
+            ScriptLine line{ScriptLine::Kind::Click, number, body};
+            if (args.size() < 2 || args.size() > 3 || !ParseInt(args[0], line.x) || !ParseInt(args[1], line.y) ||
+                (args.size() == 3 && !ParseInt(args[2], line.buttons)))
+                Bad(number, "click takes X Y [BUTTONS]");
+            if (line.x < 0 || line.x > 639 || line.y < 0 || line.y > 479) Bad(number, "click outside the page");
+            if (line.buttons < 0 || line.buttons > 7) Bad(number, "buttons must be 0 to 7");
+            lines.push_back(line);
+        } else if (command == "wait") {
+            double seconds = 0;
+            std::istringstream number_text(rest);
+            if (!(number_text >> seconds) || !number_text.eof() || !(seconds >= 0) || seconds > 1e6)
+                Bad(number, "wait takes a number of seconds");
+            ScriptLine line{ScriptLine::Kind::Wait, number, body};
+            line.wait_us = std::llround(seconds * 1'000'000.0);
+            lines.push_back(line);
+        } else if (command == "screenshot" || command == "state") {
+            if (rest.empty()) Bad(number, command + " needs a file name");
+            ScriptLine line{command == "state" ? ScriptLine::Kind::State : ScriptLine::Kind::Screenshot, number,
+                            rest};
+            lines.push_back(line);
+        } else {
+            Bad(number, "unknown command '" + command + "'");
+        }
+    }
+    return lines;
+}
+
+std::vector<ScriptLine> LoadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ScriptError("cannot read script " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseScript(text.str());
+}
+
+}  // namespace keno

@@ -1,0 +1,44 @@
+#include "platform/mouse_driver.h"
+
+#include <algorithm>
+
+#include "platform/page.h"
+
+namespace keno {
+
+MouseRegisters MouseDriver::Call(MouseRegisters r) {
+    if (!setup_.installed) return r;
+    switch (r.ax) {
+    case 0:
+        r.ax = setup_.present ? -1 : 0;
+        r.bx = setup_.present ? setup_.buttons : 0;
+        visibility_ = -1;
+        MoveTo(kPageWidth / 2, kPageHeight / 2);
+        break;
+    case 1: visibility_ = std::min(visibility_ + 1, 0); break;
+    case 2: --visibility_; break;
+    case 3:
+        r.bx = static_cast<int16_t>(setup_.present ? (held_ | pressed_) : 0);
+        r.cx = static_cast<int16_t>(x_);
+        r.dx = static_cast<int16_t>(y_);
+        pressed_ = 0;
+        break;
+    case 4: MoveTo(r.cx, r.dx); break;
+    default: break;
+    }
+    return r;
+}
+
+void MouseDriver::MoveTo(int x, int y) {
+    x_ = std::clamp(x, 0, kPageWidth - 1);
+    y_ = std::clamp(y, 0, kPageHeight - 1);
+}
+
+void MouseDriver::Press(int buttons) {
+    held_ |= buttons;
+    pressed_ |= buttons;
+}
+
+void MouseDriver::Release(int buttons) { held_ &= ~buttons; }
+
+}  // namespace keno

@@ -1,0 +1,48 @@
+#pragma once
+// The mouse driver as the game reaches it: one call with four 16-bit registers, functions
+// 0 (reset), 1 (show), 2 (hide), 3 (status) and 4 (set position). Backends report the
+// pointer through MoveTo, Press and Release.
+#include <cstdint>
+
+namespace keno {
+
+struct MouseRegisters {
+    int16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+struct MouseSetup {
+    bool installed = true;  // false: no driver at all
+    bool present = true;    // false: a driver whose reset finds no mouse
+    int16_t buttons = 2;    // what the reset reports in BX
+};
+
+class MouseDriver {
+public:
+    explicit MouseDriver(MouseSetup setup = {}) : setup_(setup) {}
+
+    bool Installed() const { return setup_.installed; }
+    // One driver call. Without a driver the registers come back unchanged.
+    MouseRegisters Call(MouseRegisters in);
+
+    // The pointer, in page pixels (clamped to the page).
+    void MoveTo(int x, int y);
+    // A press is reported by the next status call even when the button is released before
+    // it, so a quick click is never lost between two polls.
+    void Press(int buttons);
+    void Release(int buttons);
+
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    // The cursor is drawn only while the visibility counter is 0.
+    bool CursorVisible() const { return setup_.installed && setup_.present && visibility_ == 0; }
+    int Visibility() const { return visibility_; }
+
+private:
+    MouseSetup setup_;
+    int visibility_ = -1;
+    int x_ = 320, y_ = 240;
+    int held_ = 0;
+    int pressed_ = 0;  // pressed since the last status call
+};
+
+}  // namespace keno

@@ -1,0 +1,116 @@
+#include "platform/page.h"
+
+#include <algorithm>
+
+#include "platform/error.h"
+#include "platform/fill.h"
+
+namespace keno {
+namespace {
+
+void Require(bool ok, const char* where) {
+    if (!ok) throw PlatformError(ErrorCode::IllegalFunctionCall, where);
+}
+
+bool IsColor(int c) { return c >= 0 && c <= 15; }
+
+}  // namespace
+
+std::string ScreenNumber(int32_t n) {
+    std::string digits = std::to_string(n < 0 ? -static_cast<int64_t>(n) : static_cast<int64_t>(n));
+    return (n < 0 ? "-" : " ") + digits + " ";
+}
+
+Page::Page() : pixels_(kPageWidth * kPageHeight, 0), font_(&Font8x16()) { ResetToStartScreen(); }
+
+void Page::ResetToStartScreen() {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    SetGrid(80, 25, Font8x16());
+    color_ = 7;
+    cursor_visible_ = true;
+}
+
+void Page::SetGraphicsMode() {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    SetGrid(80, 30, Font8x16());
+    color_ = 15;
+}
+
+void Page::SetTextGrid(int columns, int rows) {
+    Require(columns == 80 && (rows == 30 || rows == 60), "SetTextGrid");
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    SetGrid(columns, rows, rows == 60 ? Font8x8() : Font8x16());
+}
+
+void Page::SetGrid(int columns, int rows, const Font& font) {
+    columns_ = columns;
+    rows_ = rows;
+    font_ = &font;
+    text_.assign(columns * rows, 0);
+    ink_.assign(columns * rows, 0);
+    cursor_row_ = 1;
+    cursor_column_ = 1;
+    ++generation_;
+}
+
+void Page::SetColor(int color) {
+    Require(IsColor(color), "SetColor");
+    color_ = color;
+}
+
+void Page::ClearScreen() {
+    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::fill(text_.begin(), text_.end(), 0);
+    std::fill(ink_.begin(), ink_.end(), 0);
+    cursor_row_ = 1;
+    cursor_column_ = 1;
+    ++generation_;
+}
+
+void Page::Locate(std::optional<int> row, std::optional<int> column, std::optional<int> cursor,
+                  std::optional<int> start, std::optional<int> stop) {
+    Require(!row || (*row >= 1 && *row <= rows_), "Locate");
+    Require(!column || (*column >= 1 && *column <= columns_), "Locate");
+    Require(!cursor || *cursor == 0 || *cursor == 1, "Locate");
+    Require(!start || (*start >= 0 && *start <= 31), "Locate");
+    Require(!stop || (*stop >= 0 && *stop <= 31), "Locate");
+    if (row) cursor_row_ = *row;
+    if (column) cursor_column_ = *column;
+    if (cursor) cursor_visible_ = *cursor != 0;
+}
+
+void Page::PrintText(std::string_view text, bool line_end) {
+    for (unsigned char c : text) PutChar(c);
+    if (line_end) LineEnd();
+}
+
+void Page::PrintNumber(int32_t n, bool line_end) { PrintText(ScreenNumber(n), line_end); }
+
+void Page::PutChar(unsigned char c) {
+    const int height = font_->height;
+    const int x0 = (cursor_column_ - 1) * 8;
+    const int y0 = (cursor_row_ - 1) * height;
+    for (int y = 0; y < height; ++y) {
+        uint8_t bits = font_->rows[c][y];
+        uint8_t* row = &pixels_[(y0 + y) * kPageWidth + x0];
+        for (int x = 0; x < 8; ++x) row[x] = (bits & (0x80 >> x)) ? color_ : 0;
+    }
+    text_[Cell(cursor_row_, cursor_column_)] = c;
+    ink_[Cell(cursor_row_, cursor_column_)] = static_cast<uint8_t>(color_);
+    ++generation_;
+    if (++cursor_column_ > columns_) LineEnd();
+}
+
+// The page never scrolls: a line end on the last row stays on that row.
+void Page::LineEnd() {
+    cursor_column_ = 1;
+    cursor_row_ = std::min(cursor_row_ + 1, rows_);
+}
+
+void Page::Paint(int x, int y, int color, int border) {
+    Require(IsColor(color) && IsColor(border), "Paint");
+    SpanFill(pixels_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
+    ++generation_;
+}
+
+}  // namespace keno

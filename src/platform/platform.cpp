@@ -1,0 +1,176 @@
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/number_text.h"
+
+namespace keno {
+namespace {
+
+Platform* g_current = nullptr;
+
+constexpr int kMaxLineInput = 255;
+constexpr double kMaxSoundingTicks = 2048;
+
+int64_t TicksToMicros(double ticks) { return std::llround(ticks * 1'000'000.0 / kTicksPerSecond); }
+
+// Waits until the tone now sounding has ended and returns that moment.
+int64_t WaitForTone(Platform& p) {
+    const int64_t start = std::max(p.backend.NowMicros(), p.tone_end_us);
+    p.backend.WaitUntil(start);
+    return start;
+}
+
+// Moves the cursor one cell back, over the end of the row above if need be.
+void CursorBack(Page& page) {
+    if (page.CursorColumn() > 1)
+        page.Locate(page.CursorRow(), page.CursorColumn() - 1);
+    else if (page.CursorRow() > 1)
+        page.Locate(page.CursorRow() - 1, page.Columns());
+}
+
+// A line typed with echo, up to Enter; Backspace takes back the last character.
+std::string ReadLine() {
+    Page& page = CurrentPlatform().page;
+    std::string line;
+    for (;;) {
+        const std::string key = ReadKey();
+        if (key.empty() || key[0] == '\0') continue;
+        const unsigned char c = static_cast<unsigned char>(key[0]);
+        if (c == '\r') return line;
+        if (c == '\b') {
+            if (line.empty()) continue;
+            line.pop_back();
+            CursorBack(page);
+            page.PrintText(" ", false);
+            CursorBack(page);
+        } else if (c >= ' ' && line.size() < kMaxLineInput) {
+            line += key[0];
+            page.PrintText(key, false);
+        }
+    }
+}
+
+}  // namespace
+
+Platform::Platform(Backend& b, PlatformSetup setup)
+    : backend(b), mouse(setup.mouse), files(setup.directory), vga(setup.vga) {}
+
+Platform::~Platform() = default;
+
+Platform& CurrentPlatform() { return *g_current; }
+
+PlatformScope::PlatformScope(Platform& platform) : previous_(g_current) { g_current = &platform; }
+PlatformScope::~PlatformScope() { g_current = previous_; }
+
+void SetGraphicsMode() {
+    Platform& p = CurrentPlatform();
+    if (!p.vga) throw PlatformError(ErrorCode::IllegalFunctionCall, "SetGraphicsMode");
+    p.page.SetGraphicsMode();
+}
+
+void SetTextGrid(int columns, int rows) { CurrentPlatform().page.SetTextGrid(columns, rows); }
+void SetColor(int color) { CurrentPlatform().page.SetColor(color); }
+void ClearScreen() { CurrentPlatform().page.ClearScreen(); }
+
+void Locate(std::optional<int> row, std::optional<int> column, std::optional<int> cursor,
+            std::optional<int> start, std::optional<int> stop) {
+    CurrentPlatform().page.Locate(row, column, cursor, start, stop);
+}
+
+void PrintText(std::string_view text, LineEnd end) {
+    CurrentPlatform().page.PrintText(text, end == LineEnd::Yes);
+}
+
+void PrintNumber(int32_t n, LineEnd end) { CurrentPlatform().page.PrintNumber(n, end == LineEnd::Yes); }
+
+void Paint(int x, int y, int color, int border) { CurrentPlatform().page.Paint(x, y, color, border); }
+
+void Tone(int hz, double ticks) {
+    if (hz < 37 || hz > 32767 || !(ticks >= 0 && ticks <= 65535))
+        throw PlatformError(ErrorCode::IllegalFunctionCall, "Tone");
+    Platform& p = CurrentPlatform();
+    const int64_t start = WaitForTone(p);
+    p.tone_end_us = start + TicksToMicros(ticks);
+    p.backend.StartTone(hz, ticks, start, start + TicksToMicros(std::min(ticks, kMaxSoundingTicks)));
+}
+
+void Beep() {
+    Platform& p = CurrentPlatform();
+    const int64_t start = WaitForTone(p);
+    p.tone_end_us = start + p.backend.AlertMicros();
+    p.backend.StartAlert(start);
+}
+
+std::string ReadKey() {
+    Platform& p = CurrentPlatform();
+    if (p.keys.empty()) {
+        if (++p.empty_reads < 2) return "";
+        p.empty_reads = 0;
+        p.backend.WaitForInput();
+        if (p.keys.empty()) return "";
+    }
+    p.empty_reads = 0;
+    std::string key = std::move(p.keys.front());
+    p.keys.pop_front();
+    return key;
+}
+
+int16_t InputNumber(std::string_view prompt) {
+    for (;;) {
+        PrintText(prompt);
+        PrintText("? ");
+        int16_t value = 0;
+        switch (ParseNumberLine(ReadLine(), value)) {
+        case NumberLine::Ok: return value;
+        case NumberLine::Overflow:
+            PrintText("", LineEnd::Yes);
+            PrintText("Overflow");
+            [[fallthrough]];
+        case NumberLine::NotANumber:
+            PrintText("", LineEnd::Yes);
+            PrintText("Redo from start", LineEnd::Yes);
+            break;
+        }
+    }
+}
+
+float Timer() {
+    Platform& p = CurrentPlatform();
+    const int64_t hundredths = (p.backend.StartHundredths() + p.backend.NowMicros() / 10'000) % 8'640'000;
+    return static_cast<float>(hundredths) / 100.0f;
+}
+
+void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }
+float Random() { return CurrentPlatform().random.Next(); }
+
+void OpenInput(const std::string& name, int number) { CurrentPlatform().files.OpenInput(name, number); }
+void OpenOutput(const std::string& name, int number) { CurrentPlatform().files.OpenOutput(name, number); }
+int16_t ReadInteger(int number) { return CurrentPlatform().files.ReadInteger(number); }
+void WriteInteger(int number, int32_t value) { CurrentPlatform().files.WriteInteger(number, value); }
+bool AtEnd(int number) { return CurrentPlatform().files.AtEnd(number); }
+void CloseFile(int number) { CurrentPlatform().files.CloseFile(number); }
+
+void EndProgram() {
+    CurrentPlatform().files.CloseAll();
+    throw ProgramEnd{};
+}
+
+MouseRegisters MouseInterrupt(MouseRegisters registers) { return CurrentPlatform().mouse.Call(registers); }
+bool MouseDriverInstalled() { return CurrentPlatform().mouse.Installed(); }
+
+void ShowErrorReport(const PlatformError& error) {
+    Platform& p = CurrentPlatform();
+    p.files.Abandon();
+    p.keys.clear();
+    Page& page = p.page;
+    page.SetColor(7);
+    if (page.CursorColumn() != 1) page.PrintText("", true);
+    page.PrintText(std::string(error.what()) + " in " + error.where(), true);
+    page.PrintText("Hit any key to return to system", true);
+    while (ReadKey().empty()) {
+    }
+}
+
+}  // namespace keno

@@ -1,0 +1,107 @@
+#pragma once
+// The platform services the game runs on, called by their names from game code. They act on
+// the current Platform, which owns the page, the keyboard queue, the mouse driver, the tone
+// scheduler, the random generator and the text files, and drives a Backend for the devices.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/error.h"
+#include "platform/keys.h"
+#include "platform/mouse_driver.h"
+#include "platform/page.h"
+#include "platform/random.h"
+#include "platform/text_files.h"
+
+namespace keno {
+
+struct PlatformSetup {
+    bool vga = true;  // false: the graphics mode switch fails
+    MouseSetup mouse;
+    std::filesystem::path directory = ".";  // where the game's files live
+};
+
+class Platform {
+public:
+    Platform(Backend& backend, PlatformSetup setup);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    Backend& backend;
+    Page page;
+    KeyQueue keys;
+    MouseDriver mouse;
+    RandomGenerator random;
+    TextFiles files;
+    bool vga;
+
+    // End of the tone now sounding (or of the last one), in backend microseconds.
+    int64_t tone_end_us = 0;
+    // ReadKey calls in a row that found no key; the second one waits for input.
+    int empty_reads = 0;
+};
+
+// The Platform the operations below act on; set by PlatformScope.
+Platform& CurrentPlatform();
+
+class PlatformScope {
+public:
+    explicit PlatformScope(Platform& platform);
+    ~PlatformScope();
+    PlatformScope(const PlatformScope&) = delete;
+    PlatformScope& operator=(const PlatformScope&) = delete;
+
+private:
+    Platform* previous_;
+};
+
+enum class LineEnd { No, Yes };
+
+// Screen.
+void SetGraphicsMode();
+void SetTextGrid(int columns, int rows);
+void SetColor(int color);
+void ClearScreen();
+void Locate(std::optional<int> row, std::optional<int> column = {}, std::optional<int> cursor = {},
+            std::optional<int> start = {}, std::optional<int> stop = {});
+void PrintText(std::string_view text, LineEnd end = LineEnd::No);
+void PrintNumber(int32_t n, LineEnd end = LineEnd::No);
+void Paint(int x, int y, int color, int border);
+
+// Sound: a tone waits for the one before it to end, starts, and returns at once.
+inline constexpr double kTicksPerSecond = 18.2;
+void Tone(int hz, double ticks);
+void Beep();
+
+// Keyboard.
+std::string ReadKey();
+int16_t InputNumber(std::string_view prompt);
+
+// Clock and random numbers.
+float Timer();
+void SeedRandom(double x);
+float Random();
+
+// Files.
+void OpenInput(const std::string& name, int number);
+void OpenOutput(const std::string& name, int number);
+int16_t ReadInteger(int number);
+void WriteInteger(int number, int32_t value);
+bool AtEnd(int number);
+void CloseFile(int number);
+
+// Ends the program with exit status 0 (unwinds to main).
+[[noreturn]] void EndProgram();
+
+// Mouse.
+MouseRegisters MouseInterrupt(MouseRegisters registers);
+bool MouseDriverInstalled();
+
+// The fatal error report: the message and where it happened, "Hit any key to return to
+// system", one key. The caller then ends with exit status 255.
+void ShowErrorReport(const PlatformError& error);
+
+}  // namespace keno

@@ -1,0 +1,120 @@
+// The board after start-up: its text, its fills and its fields, and a golden screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "board/painting.h"
+#include "harness.h"
+#include "platform/headless/png.h"
+
+namespace keno {
+namespace {
+
+using test::GameRun;
+using test::PlayScript;
+using test::RunSetup;
+
+std::vector<std::string> BoardLines() {
+    std::ifstream in(std::string(KENO_GOLDEN_DIR) + "/board_lines.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Start-up with the keyboard welcome and one key, with picks 5, 17 and 80 saved.
+GameRun StartWithPicks(const std::string& picks = "5\r\n17\r\n80\r\n0\r\n") {
+    RunSetup setup;
+    setup.write_picks = true;
+    setup.picks_file = picks;
+    return PlayScript("key x\n", setup);
+}
+
+// Cells a field prints into, which therefore differ from the board text.
+bool InField(int row, int column) {
+    return (row >= 2 && row <= 10 && column >= 20 && column <= 60) || (row == 29 && column >= 8 && column <= 10) ||
+           (row == 50 && column >= 8 && column <= 10) || (row == 50 && column >= 67 && column <= 71);
+}
+
+TEST(Board, TextStandsFromColumnFourInYellow) {
+    const GameRun run = StartWithPicks();
+    const std::vector<std::string> lines = BoardLines();
+    ASSERT_EQ(lines.size(), 58u);
+    EXPECT_EQ(run.state["grid"], nlohmann::json({80, 60}));
+    for (int row = 1; row <= 58; ++row) {
+        for (int column = 4; column <= 75; ++column) {
+            if (InField(row, column)) continue;
+            EXPECT_EQ(run.Text(row, column, 1), test::Utf8Slice(lines[row - 1], column - 4, 1))
+                << "row " << row << " column " << column;
+        }
+        EXPECT_EQ(run.Text(row, 1, 3), "   ") << row;
+        EXPECT_EQ(run.Ink(row, 4, 72).find_first_not_of("e0f"), std::string::npos) << row;
+    }
+    EXPECT_EQ(run.Text(59, 1, 80), std::string(80, ' '));
+}
+
+TEST(Board, CellsSlotsAndTopBoxAreFilled) {
+    const GameRun run = StartWithPicks();
+    for (int n = 1; n <= 80; ++n) {
+        const Point p = CellFillPoint(n);
+        EXPECT_EQ(run.Pixel(p.x, p.y), (n == 5 || n == 17 || n == 80) ? 7 : 1) << "cell " << n;
+    }
+    for (int k = 0; k < 20; ++k) EXPECT_EQ(run.Pixel(kSlotFillX[k], kSlotFillY), 11) << "slot " << k + 1;
+    // The top box margins between its lines and its text rows keep the box colour.
+    const Point margins[] = {{152, 6}, {300, 6}, {150, 40}, {481, 40}, {300, 82}};
+    for (const Point& p : margins) EXPECT_EQ(run.Pixel(p.x, p.y), 9) << p.x << "," << p.y;
+    // Menu boxes are still black, their frames yellow.
+    EXPECT_EQ(run.Pixel(40, 430), 0);
+    EXPECT_EQ(run.Pixel(35, 440), 14);
+}
+
+TEST(Board, FieldsShowCreditsBetPicksAndPayTable) {
+    const GameRun run = StartWithPicks();
+    EXPECT_EQ(run.Text(50, 67, 5), " 200 ");
+    EXPECT_EQ(run.Ink(50, 67, 5), "fffff");
+    EXPECT_EQ(run.Text(50, 8, 3), " 0 ");
+    EXPECT_EQ(run.Ink(50, 8, 3), "fff");
+    EXPECT_EQ(run.Text(29, 8, 3), " 3 ");
+    EXPECT_EQ(run.Ink(29, 8, 3), "eee");
+    EXPECT_EQ(run.Text(5, 20, 41), "      2 out of 3           0             ");
+    EXPECT_EQ(run.Text(6, 20, 41), "      3 out of 3           0             ");
+    for (int row : {2, 3, 4, 7, 8, 9, 10}) EXPECT_EQ(run.Text(row, 20, 41), std::string(41, ' ')) << row;
+    EXPECT_EQ(run.Ink(5, 20, 41), std::string(41, 'f'));
+    EXPECT_EQ(run.state["credits"], 200);
+    EXPECT_EQ(run.state["bet"], 0);
+    EXPECT_EQ(run.state["pick_count"], 3);
+    EXPECT_EQ(run.state["picks"], nlohmann::json({5, 17, 80, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(run.state["cell_color"], 7);
+    EXPECT_EQ(run.trace.size(), 1u);  // no tone: blank cells and picks are silent
+}
+
+TEST(Board, NoPicksLeavesTheBoxBlankAndCountsZero) {
+    const GameRun run = StartWithPicks("0\r\n");
+    EXPECT_EQ(run.Text(29, 8, 3), " 0 ");
+    EXPECT_EQ(run.Pixel(152, 10), 9);  // nothing printed into the box
+    for (int n = 1; n <= 80; ++n) EXPECT_EQ(run.Pixel(CellFillPoint(n).x, CellFillPoint(n).y), 1);
+}
+
+TEST(Board, PicksOutsideTheBoardAreSkippedNotEnding) {
+    const GameRun run = StartWithPicks("99\r\n12\r\n0\r\n");
+    EXPECT_EQ(run.Pixel(CellFillPoint(12).x, CellFillPoint(12).y), 7);
+    EXPECT_EQ(run.Text(29, 8, 3), " 2 ");
+}
+
+// The whole board with one small picks file, pixel for pixel. To regenerate after an
+// intended change of the look: KENO_UPDATE_GOLDEN=1 build/tests/game_tests --gtest_filter=Board.Golden*
+TEST(Board, GoldenScreenshot) {
+    const GameRun run = StartWithPicks("7\r\n33\r\n41\r\n80\r\n0\r\n");
+    const std::string golden = std::string(KENO_GOLDEN_DIR) + "/board.png";
+    if (std::getenv("KENO_UPDATE_GOLDEN")) WritePagePng(run.page, golden);
+    int width = 0, height = 0;
+    const std::vector<uint8_t> expected = test::ReadIndexedPng(golden, width, height);
+    ASSERT_EQ(width, 640) << "missing or unreadable " << golden;
+    ASSERT_EQ(height, 480);
+    int differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != run.page.Pixels()[i];
+    EXPECT_EQ(differing, 0) << "pixels differ from " << golden;
+}
+
+}  // namespace
+}  // namespace keno

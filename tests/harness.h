@@ -1,0 +1,84 @@
+#pragma once
+// Runs the game headless, in process, from a script, each run on a fresh GameState and a
+// fresh platform in its own temporary directory.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/run.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+
+namespace keno::test {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& file);
+// `length` characters of a UTF-8 string from character `start` (0-based).
+std::string Utf8Slice(const std::string& s, int start, int length);
+void WriteFile(const std::filesystem::path& file, const std::string& bytes);
+
+struct RunSetup {
+    PlatformSetup platform{};  // its directory is replaced by the run's own
+    int64_t clock_hundredths = 43200 * 100;
+    std::string picks_file{};  // contents of DUDE10.DAT, if it should exist
+    bool write_picks = false;
+};
+
+struct GameRun {
+    RunOutcome outcome;
+    nlohmann::json state;
+    std::vector<nlohmann::json> trace;
+    Page page;
+
+    uint8_t Pixel(int x, int y) const { return page.Pixel(x, y); }
+    // The text of `length` cells of a row from a column (1-based), as UTF-8 of the grid.
+    std::string Text(int row, int column, int length) const;
+    std::string Ink(int row, int column, int length) const;
+};
+
+// Plays `script` in `dir` (which keeps DUDE10.DAT between runs).
+GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempDir& dir);
+GameRun PlayScript(const std::string& script, const RunSetup& setup = {});
+
+// The pixels of an 8-bit indexed PNG (the page's screenshot format); empty if unreadable.
+std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height);
+
+}  // namespace keno::test
+
+namespace keno::test {
+
+// A fresh GameState and a headless platform in a temporary directory, for calling game
+// procedures directly; the page is in the board's 80 x 60 grid.
+class GameFixture {
+public:
+    explicit GameFixture(const std::string& script = "");
+    ~GameFixture();
+    Platform& platform() { return *platform_; }
+    const TempDir& dir() const { return dir_; }
+    // Row text of the grid from a column, as printed (code page 437 bytes, blanks for none).
+    std::string Text(int row, int column, int length) const;
+
+private:
+    TempDir dir_;
+    std::unique_ptr<HeadlessBackend> backend_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<PlatformScope> scope_;
+};
+
+}  // namespace keno::test
