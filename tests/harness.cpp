@@ -119,7 +119,7 @@ namespace keno::test {
 
 GameFixture::GameFixture(const std::string& script) {
     game = GameState{};
-    backend_ = std::make_unique<HeadlessBackend>(ParseScript(script), 43200 * 100, std::nullopt, nullptr);
+    backend_ = std::make_unique<HeadlessBackend>(ParseScript(script), 43200 * 100, TracePath(), nullptr);
     PlatformSetup setup;
     setup.directory = dir_.path();
     platform_ = std::make_unique<Platform>(*backend_, setup);

@@ -69,13 +69,15 @@ class GameFixture {
 public:
     explicit GameFixture(const std::string& script = "");
     ~GameFixture();
-    Platform& platform() { return *platform_; }
+    Platform& platform() const { return *platform_; }
     const TempDir& dir() const { return dir_; }
+    // Where the trace goes, outside the game's own directory.
+    std::filesystem::path TracePath() const { return trace_dir_ / "trace.jsonl"; }
     // Row text of the grid from a column, as printed (code page 437 bytes, blanks for none).
     std::string Text(int row, int column, int length) const;
 
 private:
-    TempDir dir_;
+    TempDir dir_, trace_dir_;
     std::unique_ptr<HeadlessBackend> backend_;
     std::unique_ptr<Platform> platform_;
     std::unique_ptr<PlatformScope> scope_;

@@ -1,0 +1,97 @@
+// Tones, beeps, the timer and key delivery on the headless virtual clock.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
+namespace keno {
+namespace {
+
+using test::GameFixture;
+
+// The trace lines as written.
+std::vector<std::string> Trace(const GameFixture& f) {
+    std::vector<std::string> events;
+    std::istringstream lines(test::ReadFile(f.TracePath()));
+    for (std::string line; std::getline(lines, line);) events.push_back(line);
+    return events;
+}
+
+TEST(Tone, EachWaitsForTheOneBeforeAndReturnsAtOnce) {
+    GameFixture f;
+    Tone(550, 1);         // 1 tick = 54945 us
+    Tone(900, 0.5);       // starts when the first ends
+    EXPECT_EQ(f.platform().backend.NowMicros(), 54945);  // returned as soon as it started
+    Beep();
+    Tone(30000, 2);
+    const std::vector<std::string> t = Trace(f);
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0], R"({"t_us":0,"tone":550,"ticks":1})");
+    EXPECT_EQ(t[1], R"({"t_us":54945,"tone":900,"ticks":0.5})");
+    EXPECT_EQ(t[2], R"({"t_us":82418,"beep":true})");
+    EXPECT_EQ(nlohmann::json::parse(t[3])["t_us"], 82418 + HeadlessBackend::kAlertMicros);
+    EXPECT_EQ(f.platform().tone_end_us, 82418 + HeadlessBackend::kAlertMicros + 109890);
+}
+
+TEST(Tone, RefusesWhatTheSpeakerCannotPlay) {
+    GameFixture f;
+    const std::pair<int, double> bad[] = {{36, 1}, {32768, 1}, {440, -0.5}, {440, 65535.5}};
+    for (auto [hz, ticks] : bad) {
+        try {
+            Tone(hz, ticks);
+            ADD_FAILURE() << hz << " Hz for " << ticks;
+        } catch (const PlatformError& e) {
+            EXPECT_STREQ(e.what(), "Illegal function call");
+        }
+    }
+    Tone(37, 0);
+    Tone(32767, 65535);
+    EXPECT_EQ(Trace(f).size(), 2u);
+}
+
+TEST(Timer, CountsHundredthsFromTheStartClockAndWrapsAtMidnight) {
+    const std::tuple<int64_t, int64_t, float> cases[] = {
+        {4320000, 0, 43200.0f},
+        {4320000, 54945, 43200.05f},
+        {1234567, 0, 12345.67f},
+        {8639999, 20000, 0.01f},  // 86399.99 plus two hundredths
+    };
+    for (auto [start, t_us, expected] : cases) {
+        HeadlessBackend backend(ParseScript(""), start, std::nullopt, nullptr);
+        Platform platform(backend, {});
+        backend.Attach(platform);
+        PlatformScope scope(platform);
+        backend.WaitUntil(t_us);
+        EXPECT_EQ(Timer(), expected) << start << " + " << t_us;
+    }
+}
+
+TEST(ReadKey, DeliversOnTheSecondEmptyReadAfterTheToneEnds) {
+    GameFixture f("key a\nkey Down\n");
+    Tone(550, 1);
+    EXPECT_EQ(ReadKey(), "");  // a flush alone takes no scripted key
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(f.platform().backend.NowMicros(), 54945);
+    EXPECT_EQ(ReadKey(), "");
+    EXPECT_EQ(ReadKey(), std::string("\0P", 2));  // character 0, then the scan code
+    EXPECT_EQ(ReadKey(), "");
+    EXPECT_THROW(ReadKey(), InputExhausted);
+}
+
+TEST(ReadKey, WaitLinesMoveTheClockBeforeTheInput) {
+    GameFixture f("wait 1.5\nkey a\n");
+    ReadKey();
+    EXPECT_EQ(ReadKey(), "a");
+    EXPECT_EQ(f.platform().backend.NowMicros(), 1'500'000);
+    EXPECT_EQ(Trace(f)[0], R"({"t_us":1500000,"input":"key a"})");
+}
+
+TEST(EndProgram, CommitsAnOpenFileAndEnds) {
+    GameFixture f;
+    OpenOutput("OUT.DAT", 1);
+    WriteInteger(1, 3);
+    EXPECT_THROW(EndProgram(), ProgramEnd);
+    EXPECT_EQ(test::ReadFile(f.dir() / "OUT.DAT"), "3\r\n");
+}
+
+}  // namespace
+}  // namespace keno
