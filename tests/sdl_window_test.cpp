@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,8 @@ namespace {
 class SdlBackendTest : public testing::Test {
 protected:
     void SetUp() override {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video here: " << SDL_GetError();
-        SDL_Quit();
     }
     void TearDown() override {
         SDL_SetEventFilter(nullptr, nullptr);
@@ -33,8 +33,26 @@ protected:
     }
 };
 
-uint32_t Rgb(int color) {
-    const keno::Rgb c = kVgaPalette[color];
+struct Session {
+    Session() { backend.Attach(platform); }
+    SdlBackend backend;
+    Platform platform{backend, PlatformSetup{}};
+};
+
+// A connection to the virtual X server now and then fails at once; the next one works.
+std::unique_ptr<Session> Open() {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return std::make_unique<Session>();
+        } catch (const std::runtime_error&) {
+            if (attempt == 5) throw;
+        }
+    }
+}
+
+// A palette colour as the window shows it, without alpha.
+uint32_t Shade(int color) {
+    const Rgb c = kVgaPalette[color];
     return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
 }
 
@@ -129,9 +147,9 @@ void PushMotion(int x, int y) {
 constexpr int kLeft = 60, kTop = 20, kScale = 2;
 
 TEST_F(SdlBackendTest, ShowsThePageAtTheLargestWholeScaleWithBlackBarsAndThePointer) {
-    SdlBackend backend;
-    Platform platform(backend, PlatformSetup{});
-    backend.Attach(platform);
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
     Resize(backend, 1400, 1000);
     DrawScene(platform.page);
     ShowPointer(platform.mouse);
@@ -145,7 +163,7 @@ TEST_F(SdlBackendTest, ShowsThePageAtTheLargestWholeScaleWithBlackBarsAndThePoin
             const int px = (x - kLeft) / kScale, py = (y - kTop) / kScale;
             const bool on_page = x >= kLeft && y >= kTop && px < kPageWidth && py < kPageHeight;
             if (on_page && px >= 320 && px < 332 && py >= 240 && py < 257) continue;  // the pointer
-            const uint32_t want = on_page ? Rgb(platform.page.Pixel(px, py)) : 0;
+            const uint32_t want = on_page ? Shade(platform.page.Pixel(px, py)) : 0;
             if (frame.At(x, y) != want && mismatches++ == 0)
                 first = "window (" + std::to_string(x) + ", " + std::to_string(y) + ")";
         }
@@ -170,9 +188,9 @@ TEST_F(SdlBackendTest, ShowsThePageAtTheLargestWholeScaleWithBlackBarsAndThePoin
 }
 
 TEST_F(SdlBackendTest, FitsThePageIntoAWindowSmallerThanIt) {
-    SdlBackend backend;
-    Platform platform(backend, PlatformSetup{});
-    backend.Attach(platform);
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
     Resize(backend, 480, 300);
     DrawScene(platform.page);
     backend.Present(platform.page);
@@ -196,9 +214,9 @@ TEST_F(SdlBackendTest, FitsThePageIntoAWindowSmallerThanIt) {
 }
 
 TEST_F(SdlBackendTest, EventsReachTheKeyQueueAndTheMouseDriver) {
-    SdlBackend backend;
-    Platform platform(backend, PlatformSetup{});
-    backend.Attach(platform);
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
     SDL_SetEventFilter(OnlyTestMouse, nullptr);
     Resize(backend, 1400, 1000);
     DrawScene(platform.page);
@@ -240,9 +258,9 @@ TEST_F(SdlBackendTest, EventsReachTheKeyQueueAndTheMouseDriver) {
 }
 
 TEST_F(SdlBackendTest, KeysWithoutCharactersAndControlKeys) {
-    SdlBackend backend;
-    Platform platform(backend, PlatformSetup{});
-    backend.Attach(platform);
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
 
     PushKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
     PushKey(SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER);
@@ -284,16 +302,14 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramFromEitherWait) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     {
-        SdlBackend backend;
-        Platform platform(backend, PlatformSetup{});
-        backend.Attach(platform);
+        const auto session = Open();
+        SdlBackend& backend = session->backend;
         Push(quit);
         EXPECT_THROW(backend.WaitUntil(backend.NowMicros()), ProgramEnd);
     }
     {
-        SdlBackend backend;
-        Platform platform(backend, PlatformSetup{});
-        backend.Attach(platform);
+        const auto session = Open();
+        SdlBackend& backend = session->backend;
         Push(quit);
         EXPECT_THROW(backend.WaitForInput(), ProgramEnd);
     }
@@ -321,15 +337,14 @@ TEST_F(SdlBackendTest, TonesBecomeASquareWaveOnTheSoundDevice) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     {
-        SdlBackend backend;
-        Platform platform(backend, PlatformSetup{});
-        backend.Attach(platform);
-        // Back to back: a silent pause, 250 ms at 440 Hz, then the alert (800 Hz, 250 ms).
-        const int64_t t = backend.NowMicros() + 100'000;
-        backend.StartTone(30000, 1.82, t, t + 100'000);
-        backend.StartTone(440, 4.55, t + 100'000, t + 350'000);
-        backend.StartAlert(t + 350'000);
-        backend.WaitUntil(t + 350'000 + SdlBackend::kAlertMicros + 300'000);
+        const auto session = Open();
+        const PlatformScope scope(session->platform);
+        // As the game paces them: a silent pause of 100 ms, 250 ms at 440 Hz, then the alert
+        // (800 Hz, 250 ms), each started when the one before it ends.
+        Tone(30000, 1.82);
+        Tone(440, 4.55);
+        Beep();
+        session->backend.WaitUntil(session->platform.tone_end_us + 300'000);
     }
     const std::vector<int16_t> samples = ReadSamples(file);
     std::filesystem::remove(file);
@@ -362,9 +377,8 @@ TEST_F(SdlBackendTest, TonesBecomeASquareWaveOnTheSoundDevice) {
 
 TEST_F(SdlBackendTest, WithoutASoundDeviceTheClockStillPacesTones) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    SdlBackend backend;
-    Platform platform(backend, PlatformSetup{});
-    backend.Attach(platform);
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
     const int64_t start = backend.NowMicros();
     backend.StartTone(440, 1.82, start, start + 100'000);
     backend.WaitUntil(start + 100'000);

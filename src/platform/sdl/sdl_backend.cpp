@@ -21,6 +21,7 @@ namespace keno {
 namespace {
 
 constexpr int64_t kFrameMicros = 16'667;
+constexpr int kSignalCheckMillis = 500;
 
 constexpr int kSampleRate = 48'000;
 constexpr int kBufferSamples = 512;
@@ -30,6 +31,8 @@ constexpr int64_t kLatencySamples = 2048;
 constexpr int kMaxAudibleHz = 20'000;
 constexpr double kAmplitude = 6000;
 constexpr double kRampStep = 1.0 / 96;  // 2 ms attack and release
+
+int64_t SamplesIn(int64_t us) { return std::llround(static_cast<double>(us) * kSampleRate / 1e6); }
 
 constexpr std::array<uint32_t, 16> kArgb = [] {
     std::array<uint32_t, 16> argb{};
@@ -128,6 +131,10 @@ SdlBackend::SdlBackend()
     try {
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) ThrowSdlError("cannot start SDL video");
+        // Without a display SDL falls back to drivers that show nothing; only on request.
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy"))
+            throw std::runtime_error("cannot open the window: no display");
 
         SDL_Rect usable{};
         const int scale =
@@ -139,10 +146,7 @@ SdlBackend::SdlBackend()
         if (!window_) ThrowSdlError("cannot open the window");
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
         if (!renderer_) ThrowSdlError("cannot draw in the window");
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPageWidth,
-                                     kPageHeight);
-        if (!texture_) ThrowSdlError("cannot make the page texture");
-        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+        CreatePageTexture();
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StartTextInput();
         SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
@@ -179,6 +183,14 @@ void SdlBackend::Release() {
     SDL_Quit();
 }
 
+void SdlBackend::CreatePageTexture() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPageWidth,
+                                 kPageHeight);
+    if (!texture_) ThrowSdlError("cannot make the page texture");
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+}
+
 int64_t SdlBackend::NowMicros() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
 }
@@ -205,8 +217,8 @@ void SdlBackend::WaitForInput() {
     bool input = false;
     while (!input) {
         PresentIfStale();
-        if (!SDL_WaitEvent(&event)) ThrowSdlError("waiting for input");
-        input = Handle(event);
+        // Waking now and then lets SDL turn an interrupt signal (Ctrl+C) into a quit event.
+        if (SDL_WaitEventTimeout(&event, kSignalCheckMillis)) input = Handle(event);
         while (SDL_PollEvent(&event)) input = Handle(event) || input;
     }
     PresentIfStale();
@@ -301,8 +313,11 @@ bool SdlBackend::Handle(const SDL_Event& event) {
             return false;
         shown_.reset();
         return true;
+    case SDL_RENDER_DEVICE_RESET:  // the renderer lost its textures
+        CreatePageTexture();
+        shown_.reset();
+        return true;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
         shown_.reset();
         return true;
     default: return false;
@@ -360,8 +375,6 @@ void SdlBackend::MovePointer(int window_x, int window_y) {
 void SdlBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }
 
 void SdlBackend::StartAlert(int64_t start_us) { Schedule(kAlertHz, start_us, start_us + kAlertMicros); }
-
-int64_t SdlBackend::SamplesIn(int64_t us) const { return std::llround(us * (kSampleRate / 1e6)); }
 
 // A tone that starts where the one before it ended joins it sample for sample; any other
 // starts at its time as the clock maps onto the device (at once if that is already past).

@@ -63,6 +63,7 @@ private:
     };
 
     void Release();
+    void CreatePageTexture();
     Shown Showing(const Page& page) const;
     // The page or the pointer changed since the last present, or the window needs redrawing.
     bool Stale() const;
@@ -77,7 +78,6 @@ private:
     void MovePointer(int window_x, int window_y);
 
     void Schedule(int hz, int64_t start_us, int64_t end_us);
-    int64_t SamplesIn(int64_t us) const;
     static void AudioCallback(void* self, Uint8* stream, int len);
     void Generate(int16_t* out, int count);
 
