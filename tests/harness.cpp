@@ -1,7 +1,9 @@
 #include "harness.h"
 
 #include <png.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -86,6 +88,23 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempD
 GameRun PlayScript(const std::string& script, const RunSetup& setup) {
     TempDir dir;
     return PlayScript(script, setup, dir);
+}
+
+std::string WithFileSizeLimit(std::size_t bytes, const std::function<void()>& write) {
+    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing us
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit limited = old;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    std::string error;
+    try {
+        write();
+    } catch (const PlatformError& e) {
+        error = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    return error;
 }
 
 std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height) {

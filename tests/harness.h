@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,10 @@ struct GameRun {
 // Plays `script` in `dir` (which keeps DUDE10.DAT between runs).
 GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempDir& dir);
 GameRun PlayScript(const std::string& script, const RunSetup& setup = {});
+
+// Runs `write` with files limited to `bytes`, so that writing fails as on a full disk;
+// returns the message of the platform error it raised, or "" when it raised none.
+std::string WithFileSizeLimit(std::size_t bytes, const std::function<void()>& write);
 
 // The pixels of an 8-bit indexed PNG (the page's screenshot format); empty if unreadable.
 std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height);

@@ -1,7 +1,5 @@
 // The saved picks file: loading, saving, and the faults a save must never have.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "game/game_state.h"
 #include "game/picks_file.h"
@@ -131,20 +129,8 @@ TEST(SavePicks, AFailedSaveLeavesTheOldFileWhole) {
     WriteFile(f.dir() / "DUDE10.DAT", "5\r\n0\r\n");
     for (int i = 1; i <= 10; ++i) game.picks[i] = static_cast<int16_t>(70 + i);
 
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4;  // the disk fills up in the middle of the write
-    setrlimit(RLIMIT_FSIZE, &small);
-    std::string error;
-    try {
-        SavePicks();
-    } catch (const PlatformError& e) {
-        error = e.what();
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-
+    // The disk fills up in the middle of the write.
+    const std::string error = test::WithFileSizeLimit(4, SavePicks);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadFile(f.dir() / "DUDE10.DAT"), "5\r\n0\r\n");
     EXPECT_EQ(Names(f.dir().path()), std::vector<std::string>{"DUDE10.DAT"});

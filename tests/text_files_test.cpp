@@ -1,7 +1,5 @@
 // The text-file services: reading integers, one open file, names in any case, safe saves.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <variant>
 
@@ -138,20 +136,7 @@ TEST(TextFiles, FailedWriteLeavesTheOldFileWholeAndReportsIt) {
     files.OpenOutput("P.DAT", 1);
     for (int i = 0; i < 10; ++i) files.WriteInteger(1, 12345);
 
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 8;
-    setrlimit(RLIMIT_FSIZE, &small);
-    bool failed = false;
-    try {
-        files.CloseFile(1);
-    } catch (const PlatformError&) {
-        failed = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &old);
-
+    const bool failed = !test::WithFileSizeLimit(8, [&] { files.CloseFile(1); }).empty();
     EXPECT_TRUE(failed);
     EXPECT_EQ(ReadFile(dir / "P.DAT"), "1\r\n2\r\n0\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
