@@ -1,54 +1,20 @@
 // How long the board's work takes: the fills behind every cell, the whole board, and a
 // whole headless start-up from the script to the shown picks.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "board/board.h"
 #include "board/painting.h"
 #include "game/game_state.h"
 #include "game/run.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
+#include "harness.h"
 
 namespace keno {
 namespace {
 
-// A headless platform in a scratch directory with three saved picks.
-struct Bench {
-    explicit Bench(const std::string& script = "")
-        : dir(MakeDir()),
-          backend(ParseScript(script), 43200 * 100, std::nullopt, nullptr),
-          platform(backend, Setup(dir)),
-          scope(platform) {
-        backend.Attach(platform);
-        game = GameState{};
-    }
-    ~Bench() { std::filesystem::remove_all(dir); }
-
-    static std::filesystem::path MakeDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "keno-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        std::FILE* f = std::fopen((std::filesystem::path(pattern) / "DUDE10.DAT").c_str(), "wb");
-        std::fputs("5\r\n17\r\n80\r\n0\r\n", f);
-        std::fclose(f);
-        return pattern;
-    }
-    static PlatformSetup Setup(const std::filesystem::path& dir) {
-        PlatformSetup s;
-        s.directory = dir;
-        return s;
-    }
-
-    std::filesystem::path dir;
-    HeadlessBackend backend;
-    Platform platform;
-    PlatformScope scope;
-};
+using test::GameFixture;
 
 void BM_PaintCell(benchmark::State& state) {
-    Bench b;
+    GameFixture f;
     ReadBoardLines();
     DrawBoard();
     int n = 0;
@@ -62,7 +28,7 @@ void BM_PaintCell(benchmark::State& state) {
 BENCHMARK(BM_PaintCell);
 
 void BM_DrawBoardAndPicks(benchmark::State& state) {
-    Bench b;
+    GameFixture f;
     ReadBoardLines();
     game.picks[1] = 5;
     game.picks[2] = 17;
@@ -74,9 +40,11 @@ void BM_DrawBoardAndPicks(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBoardAndPicks)->Unit(benchmark::kMicrosecond);
 
+// With three saved picks, one key for the welcome.
 void BM_HeadlessStartUp(benchmark::State& state) {
     for (auto _ : state) {
-        Bench b("key x\n");
+        GameFixture f("key x\n");
+        test::WriteFile(f.dir() / "DUDE10.DAT", "5\r\n17\r\n80\r\n0\r\n");
         benchmark::DoNotOptimize(PlayGame());
     }
 }

@@ -35,6 +35,13 @@ std::string ReadFile(const std::filesystem::path& file) {
     return s.str();
 }
 
+std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(file));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;
 }
@@ -79,8 +86,7 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempD
     const std::filesystem::path state = dir / "state.json";
     backend.Finish(run.outcome.ended, run.outcome.exit_code, run.outcome.error, state, std::nullopt);
     run.state = nlohmann::json::parse(ReadFile(state));
-    std::istringstream lines(ReadFile(trace));
-    for (std::string line; std::getline(lines, line);) run.trace.push_back(nlohmann::json::parse(line));
+    for (const std::string& line : ReadLines(trace)) run.trace.push_back(nlohmann::json::parse(line));
     run.page = platform.page;
     return run;
 }

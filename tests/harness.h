@@ -30,6 +30,7 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& file);
+std::vector<std::string> ReadLines(const std::filesystem::path& file);
 // `length` characters of a UTF-8 string from character `start` (0-based).
 std::string Utf8Slice(const std::string& s, int start, int length);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
@@ -78,6 +79,8 @@ public:
     const TempDir& dir() const { return dir_; }
     // Where the trace goes, outside the game's own directory.
     std::filesystem::path TracePath() const { return trace_dir_ / "trace.jsonl"; }
+    // The trace so far, one line per event as written.
+    std::vector<std::string> Trace() const { return ReadLines(TracePath()); }
     // Row text of the grid from a column, as printed (code page 437 bytes, blanks for none).
     std::string Text(int row, int column, int length) const;
 

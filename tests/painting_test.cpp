@@ -17,12 +17,6 @@ protected:
         DrawBoard();
         game.speed = 2;
     }
-    std::vector<nlohmann::json> Tones() const {
-        std::vector<nlohmann::json> tones;
-        std::istringstream lines(test::ReadFile(f.TracePath()));
-        for (std::string line; std::getline(lines, line);) tones.push_back(nlohmann::json::parse(line));
-        return tones;
-    }
     uint8_t Pixel(Point p) { return f.platform().page.Pixel(p.x, p.y); }
 
     test::GameFixture f;
@@ -45,7 +39,7 @@ TEST_F(PaintingTest, DrawnCellsPlayTheirTonesHitsPrintTheCount) {
         game.speed = c.speed;
         game.hits = 7;
         PaintCell();
-        const nlohmann::json tone = Tones().back();
+        const nlohmann::json tone = nlohmann::json::parse(f.Trace().back());
         EXPECT_EQ(tone["tone"], c.hz) << c.number << "/" << c.color;
         EXPECT_EQ(tone["ticks"].get<double>(), c.ticks) << c.number << "/" << c.color;
         if (c.number >= 1 && c.number <= 80) {
@@ -70,7 +64,7 @@ TEST_F(PaintingTest, CellsOffTheBoardPaintNothing) {
         PaintSlot();
     }
     EXPECT_EQ(f.platform().page.Pixels(), before);
-    EXPECT_TRUE(Tones().empty());
+    EXPECT_TRUE(f.Trace().empty());
 }
 
 TEST_F(PaintingTest, SlotsFillTheirWholeRegionOnly) {
@@ -87,9 +81,9 @@ TEST_F(PaintingTest, ClearBoardIsSilentAndLeavesItsLastValues) {
     game.cell_number = 5;
     game.cell_color = 4;
     PaintCell();
-    const std::size_t tones = Tones().size();
+    const std::size_t tones = f.Trace().size();
     ClearBoard();
-    EXPECT_EQ(Tones().size(), tones);
+    EXPECT_EQ(f.Trace().size(), tones);
     EXPECT_EQ(Pixel(CellFillPoint(5)), 1);
     EXPECT_EQ(game.cell_number, 80);
     EXPECT_EQ(game.slot_index, 20);

@@ -8,14 +8,6 @@ namespace {
 
 using test::GameFixture;
 
-// The trace lines as written.
-std::vector<std::string> Trace(const GameFixture& f) {
-    std::vector<std::string> events;
-    std::istringstream lines(test::ReadFile(f.TracePath()));
-    for (std::string line; std::getline(lines, line);) events.push_back(line);
-    return events;
-}
-
 TEST(Tone, EachWaitsForTheOneBeforeAndReturnsAtOnce) {
     GameFixture f;
     Tone(550, 1);         // 1 tick = 54945 us
@@ -23,7 +15,7 @@ TEST(Tone, EachWaitsForTheOneBeforeAndReturnsAtOnce) {
     EXPECT_EQ(f.platform().backend.NowMicros(), 54945);  // returned as soon as it started
     Beep();
     Tone(30000, 2);
-    const std::vector<std::string> t = Trace(f);
+    const std::vector<std::string> t = f.Trace();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0], R"({"t_us":0,"tone":550,"ticks":1})");
     EXPECT_EQ(t[1], R"({"t_us":54945,"tone":900,"ticks":0.5})");
@@ -45,7 +37,7 @@ TEST(Tone, RefusesWhatTheSpeakerCannotPlay) {
     }
     Tone(37, 0);
     Tone(32767, 65535);
-    EXPECT_EQ(Trace(f).size(), 2u);
+    EXPECT_EQ(f.Trace().size(), 2u);
 }
 
 TEST(Timer, CountsHundredthsFromTheStartClockAndWrapsAtMidnight) {
@@ -82,7 +74,7 @@ TEST(ReadKey, WaitLinesMoveTheClockBeforeTheInput) {
     ReadKey();
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(f.platform().backend.NowMicros(), 1'500'000);
-    EXPECT_EQ(Trace(f)[0], R"({"t_us":1500000,"input":"key a"})");
+    EXPECT_EQ(f.Trace()[0], R"({"t_us":1500000,"input":"key a"})");
 }
 
 TEST(EndProgram, CommitsAnOpenFileAndEnds) {
