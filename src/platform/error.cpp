@@ -15,6 +15,7 @@ const char* ErrorMessage(ErrorCode code) {
     case ErrorCode::PermissionDenied: return "Permission denied";
     case ErrorCode::PathFileAccessError: return "Path/File access error";
     case ErrorCode::DiskFull: return "Disk full";
+    case ErrorCode::SubscriptOutOfRange: return "Subscript out of range";
     }
     return "Unknown error";
 }

@@ -18,6 +18,7 @@ enum class ErrorCode {
     PermissionDenied,
     PathFileAccessError,
     DiskFull,
+    SubscriptOutOfRange,
 };
 
 // The platform's own message for a code, e.g. "File not found".
@@ -37,5 +38,12 @@ private:
 
 // Thrown by EndProgram: the normal end of the program, exit status 0.
 struct ProgramEnd {};
+
+// A file the run was asked to write for its caller (trace, state, screenshot) could not be
+// written. Not a game error: the run stops and main exits with ExitStatus::Output.
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 }  // namespace keno

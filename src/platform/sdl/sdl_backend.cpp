@@ -124,8 +124,9 @@ int MouseButtonBit(Uint8 button) {
 
 }  // namespace
 
-SdlBackend::SdlBackend()
-    : start_(std::chrono::steady_clock::now()),
+SdlBackend::SdlBackend(const SdlOptions& options)
+    : options_(options),
+      start_(std::chrono::steady_clock::now()),
       start_hundredths_(HundredthsSinceMidnight(std::chrono::system_clock::now())),
       frame_(kPageWidth * kPageHeight, kArgb[0]) {
     try {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -18,11 +19,19 @@ namespace keno {
 
 class Platform;
 
+// What the command line sets for the desktop.
+struct SdlOptions {
+    int scale = 0;  // the window's first size as a multiple of the page; 0: 2 where it fits, else 1
+    bool fullscreen = false;
+    int volume = 100;                         // 0 to 100
+    std::filesystem::path screenshot_dir = ".";  // where F12 writes its PNG (beside the picks file)
+};
+
 class SdlBackend : public Backend {
 public:
     // Opens the window (and the sound device if there is one); throws std::runtime_error
     // with SDL's message when the window cannot be had.
-    SdlBackend();
+    explicit SdlBackend(const SdlOptions& options = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -81,6 +90,7 @@ private:
     static void AudioCallback(void* self, Uint8* stream, int len);
     void Generate(int16_t* out, int count);
 
+    SdlOptions options_;
     std::chrono::steady_clock::time_point start_;
     int64_t start_hundredths_ = 0;
     Platform* platform_ = nullptr;

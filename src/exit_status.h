@@ -1,0 +1,31 @@
+#pragma once
+// Every status the program exits with and what it means; main returns these, and --help and
+// the README list them from this one table.
+#include <array>
+
+namespace keno {
+
+enum class ExitStatus : int {
+    Ok = 0,        // the player quit, the script ran out, or the display cannot show the game
+    Failure = 1,   // the window could not be had for another reason, or the system failed us
+    Usage = 2,     // a bad command line or script, refused before the game starts
+    Output = 3,    // a trace, state or screenshot file could not be written during the run
+    Fatal = 255,   // a fatal error of the game, reported on its screen
+};
+
+struct ExitStatusInfo {
+    ExitStatus status;
+    const char* meaning;
+};
+
+inline constexpr std::array<ExitStatusInfo, 5> kExitStatuses = {{
+    {ExitStatus::Ok, "the player quit, the script ran out, or the display cannot show the game"},
+    {ExitStatus::Failure, "the window or another system resource could not be had"},
+    {ExitStatus::Usage, "a bad command line or script, refused before the game starts"},
+    {ExitStatus::Output, "a trace, state or screenshot file could not be written during the run"},
+    {ExitStatus::Fatal, "a fatal error of the game, reported on its screen"},
+}};
+
+inline constexpr int ToInt(ExitStatus status) { return static_cast<int>(status); }
+
+}  // namespace keno
