@@ -24,21 +24,21 @@ std::string ScreenNumber(int32_t n) {
 Page::Page() : pixels_(kPageWidth * kPageHeight, 0), font_(&Font8x16()) { ResetToStartScreen(); }
 
 void Page::ResetToStartScreen() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
     SetGrid(80, 25, Font8x16());
     color_ = 7;
     cursor_visible_ = true;
 }
 
 void Page::SetGraphicsMode() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
     SetGrid(80, 30, Font8x16());
     color_ = 15;
 }
 
 void Page::SetTextGrid(int columns, int rows) {
     Require(columns == 80 && (rows == 30 || rows == 60), "SetTextGrid");
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
     SetGrid(columns, rows, rows == 60 ? Font8x8() : Font8x16());
 }
 
@@ -59,9 +59,9 @@ void Page::SetColor(int color) {
 }
 
 void Page::ClearScreen() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
-    std::fill(text_.begin(), text_.end(), 0);
-    std::fill(ink_.begin(), ink_.end(), 0);
+    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    std::fill(text_.begin(), text_.end(), uint8_t{0});
+    std::fill(ink_.begin(), ink_.end(), uint8_t{0});
     cursor_row_ = 1;
     cursor_column_ = 1;
     ++generation_;

@@ -1,0 +1,64 @@
+#include "fuzz_platform.h"
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+
+#include "game/game_state.h"
+#include "game/state_dump.h"
+
+namespace keno::fuzz {
+namespace fs = std::filesystem;
+namespace {
+
+class OwnDirectory {
+public:
+    OwnDirectory() {
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        std::string pattern = (base / "keno-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed in " + base.string());
+        path = pattern;
+    }
+    ~OwnDirectory() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+PlatformSetup InWorkDirectory(PlatformSetup setup) {
+    setup.directory = WorkDirectory();
+    return setup;
+}
+
+}  // namespace
+
+const fs::path& WorkDirectory() {
+    static const OwnDirectory directory;
+    return directory.path;
+}
+
+void WriteBytes(const fs::path& file, const uint8_t* data, std::size_t size) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+Session::FreshGame::FreshGame() { game = GameState{}; }
+
+Session::Session(std::vector<ScriptLine> script, PlatformSetup setup, int64_t clock_hundredths)
+    : backend(std::move(script), clock_hundredths, std::nullopt, AddGameFields),
+      platform(backend, InWorkDirectory(setup)),
+      scope_(platform) {
+    backend.Attach(platform);
+}
+
+void Broken(const std::string& what) {
+    std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+}  // namespace keno::fuzz

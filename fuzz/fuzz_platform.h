@@ -1,0 +1,44 @@
+#pragma once
+// What the fuzz targets share: a directory of their own for the game's files, and a fresh
+// GameState with a headless platform for each input.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/platform.h"
+
+namespace keno::fuzz {
+
+// The process's own directory for the game's files, on a memory file system where there is
+// one (the saved picks are flushed to disk on every save), removed at exit.
+const std::filesystem::path& WorkDirectory();
+
+void WriteBytes(const std::filesystem::path& file, const uint8_t* data, std::size_t size);
+
+// A fresh GameState and a headless platform on `script`, acting on the work directory.
+// A target that keeps one for all its inputs resets what it uses itself.
+class Session {
+public:
+    explicit Session(std::vector<ScriptLine> script = {}, PlatformSetup setup = {},
+                     int64_t clock_hundredths = 43200 * 100);
+
+private:
+    struct FreshGame {
+        FreshGame();
+    } fresh_;
+
+public:
+    HeadlessBackend backend;
+    Platform platform;
+
+private:
+    PlatformScope scope_;
+};
+
+// Stops the run with a message: an input broke a property that every input must keep.
+[[noreturn]] void Broken(const std::string& what);
+
+}  // namespace keno::fuzz

@@ -1,0 +1,90 @@
+// A whole headless run of the game from any script: it ends by the player's quit or the end
+// of the script, never by a fatal error, and its state dump can be written. The script is
+// cut after kMaxInputs input lines so that every run is short, and its screenshot and state
+// lines are dropped: the target writes no files of the script's choosing.
+// Input: the script, then (taken from the end) one byte of options and four of the clock.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fuzz_platform.h"
+#include "game/picks_file.h"
+#include "game/run.h"
+#include "platform/headless/script.h"
+
+namespace {
+
+constexpr int kMaxInputs = 48;
+
+// Saved picks files to start from; the last holds numbers off the board.
+constexpr std::array<const char*, 8> kPicksFiles = {
+    nullptr,
+    "0\r\n",
+    "5\r\n17\r\n80\r\n0\r\n",
+    "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n",
+    "42\r\n",
+    "80\r\n79\r\n1\r\n2\r\n40\r\n41\r\n0\r\n",
+    "7\r\n7\r\n7\r\n0\r\n",
+    "81\r\n-3\r\n0\r\n",
+};
+constexpr std::size_t kOffBoardPicks = kPicksFiles.size() - 1;
+
+// Options byte: bits 0-2 the mouse, bits 3-4 both set for no VGA, bits 5-7 the picks file.
+keno::MouseSetup Mouse(uint8_t options) {
+    switch (options & 7) {
+    case 1: return {false, false, 0};
+    case 2: return {true, false, 0};
+    case 3: return {true, true, 1};
+    case 4: return {true, true, 3};
+    default: return {true, true, 2};
+    }
+}
+
+std::vector<keno::ScriptLine> Bounded(const std::vector<keno::ScriptLine>& lines) {
+    std::vector<keno::ScriptLine> kept;
+    int inputs = 0;
+    for (const keno::ScriptLine& line : lines) {
+        if (line.kind == keno::ScriptLine::Kind::Screenshot || line.kind == keno::ScriptLine::Kind::State) continue;
+        if (line.IsInput() && ++inputs > kMaxInputs) break;
+        kept.push_back(line);
+    }
+    return kept;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    FuzzedDataProvider provider(data, size);
+    const uint8_t options = provider.ConsumeIntegral<uint8_t>();
+    const int64_t clock = provider.ConsumeIntegralInRange<int64_t>(0, 8'639'999);
+    std::vector<keno::ScriptLine> script;
+    try {
+        script = Bounded(keno::ParseScript(provider.ConsumeRemainingBytesAsString()));
+    } catch (const keno::ScriptError&) {
+        return 0;
+    }
+
+    const std::size_t picks = options >> 5;
+    const std::filesystem::path picks_file = keno::fuzz::WorkDirectory() / keno::kPicksFile;
+    std::filesystem::remove(picks_file);
+    if (kPicksFiles[picks]) {
+        const std::string bytes = kPicksFiles[picks];
+        keno::fuzz::WriteBytes(picks_file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+
+    keno::PlatformSetup setup;
+    setup.mouse = Mouse(options);
+    setup.vga = (options & 0x18) != 0x18;
+    keno::fuzz::Session session(std::move(script), setup, clock);
+    const keno::RunOutcome outcome = keno::PlayGame();
+    if (outcome.ended == "error" && picks != kOffBoardPicks)
+        keno::fuzz::Broken("the run ended in a fatal error: " + outcome.error);
+    if (outcome.ended != "quit" && outcome.ended != "script" && outcome.ended != "error")
+        keno::fuzz::Broken("the run ended as '" + outcome.ended + "'");
+    session.backend.State().dump();
+    return 0;
+}
