@@ -1,0 +1,122 @@
+#include "scenario.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <ostream>
+
+namespace keno::test {
+
+float RandomModel::Next() {
+    s_ = static_cast<uint32_t>((uint64_t{s_} * 16598013u + 12820163u) % (1u << 24));
+    return static_cast<float>(s_) / 16777216.0f;
+}
+
+void RandomModel::Seed(double x) {
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const uint32_t high = static_cast<uint32_t>(bits >> 48) & 0xFFFF;
+    const uint32_t middle = static_cast<uint32_t>(bits >> 32) & 0xFFFF;
+    s_ = ((high ^ middle) << 8) | (s_ & 0xFF);
+}
+
+float TimerAt(int64_t clock_hundredths, int64_t t_us) {
+    const int64_t hundredths = (clock_hundredths + t_us / 10'000) % 8'640'000;
+    return static_cast<float>(hundredths) / 100.0f;
+}
+
+std::vector<int> ModelDraw(RandomModel& random, float timer) {
+    std::vector<int> draws;
+    while (draws.size() < 20) {
+        random.Seed(static_cast<double>(timer));
+        const float product = random.Next() * 80.0f;
+        const int number = static_cast<int>(std::floor(product)) + 1;
+        if (std::find(draws.begin(), draws.end(), number) == draws.end()) draws.push_back(number);
+    }
+    return draws;
+}
+
+int64_t ToneMicros(double ticks) { return std::llround(ticks * 1'000'000.0 / 18.2); }
+
+std::ostream& operator<<(std::ostream& out, const Sound& s) {
+    if (s.hz == 0) return out << "beep";
+    return out << s.hz << " Hz x " << s.ticks;
+}
+
+int InputIndex(const std::vector<nlohmann::json>& trace, const std::string& line, int n) {
+    for (std::size_t i = 0; i < trace.size(); ++i) {
+        if (trace[i].contains("input") && trace[i]["input"] == line && n-- == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::vector<Sound> SoundsFrom(const std::vector<nlohmann::json>& trace, int from) {
+    std::vector<Sound> sounds;
+    for (std::size_t i = from + 1; i < trace.size() && !trace[i].contains("input"); ++i) {
+        if (trace[i].contains("beep"))
+            sounds.push_back({0, 0});
+        else
+            sounds.push_back({trace[i]["tone"].get<int>(), trace[i]["ticks"].get<double>()});
+    }
+    return sounds;
+}
+
+std::vector<Sound> SoundsAfter(const GameRun& run, const std::string& line) {
+    const int at = InputIndex(run.trace, line);
+    if (at < 0) return {{-1, -1}};
+    return SoundsFrom(run.trace, at);
+}
+
+std::string CheckToneChain(const std::vector<nlohmann::json>& trace, int from) {
+    int64_t end = trace[from]["t_us"].get<int64_t>();
+    for (std::size_t i = from + 1; i < trace.size(); ++i) {
+        const int64_t start = trace[i]["t_us"].get<int64_t>();
+        if (start != end)
+            return "entry " + std::to_string(i) + " " + trace[i].dump() + " starts at " + std::to_string(start) +
+                   ", not at " + std::to_string(end);
+        if (trace[i].contains("input")) break;
+        end = start + (trace[i].contains("beep") ? HeadlessBackend::kAlertMicros
+                                                 : ToneMicros(trace[i]["ticks"].get<double>()));
+    }
+    return "";
+}
+
+std::string PicksFileBytes(const std::vector<int>& picks) {
+    std::string bytes;
+    for (int p : picks) bytes += std::to_string(p) + "\r\n";
+    if (picks.size() < 10) bytes += "0\r\n";
+    return bytes;
+}
+
+std::vector<int> PicksOf(const GameRun& run) {
+    std::vector<int> picks;
+    for (const auto& p : run.state["picks"]) {
+        if (p.get<int>() == 0) break;
+        picks.push_back(p.get<int>());
+    }
+    return picks;
+}
+
+RunSetup SetupWith(const std::vector<int>& picks, int64_t clock_hundredths) {
+    RunSetup setup;
+    setup.write_picks = true;
+    setup.picks_file = PicksFileBytes(picks);
+    setup.clock_hundredths = clock_hundredths;
+    return setup;
+}
+
+int CellColor(const GameRun& run, int n) {
+    const Pixel p = CellPoint(n);
+    return run.Pixel(p.x, p.y);
+}
+
+int SlotColor(const GameRun& run, int k) {
+    const Pixel p = SlotPoint(k);
+    return run.Pixel(p.x, p.y);
+}
+
+int MenuColor(const GameRun& run, int box) {
+    const Pixel p = MenuPoint(box);
+    return run.Pixel(p.x, p.y);
+}
+
+}  // namespace keno::test
