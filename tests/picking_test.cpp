@@ -66,8 +66,9 @@ void ExpectHelp(const GameRun& run, const std::vector<Line>& lines) {
         EXPECT_EQ(run.Ink(l.row, l.column, n), std::string(n, 'c')) << "row " << l.row;
         used[l.row] = true;
     }
-    for (int row = 2; row <= 10; ++row)
+    for (int row = 2; row <= 10; ++row) {
         if (!used[row]) EXPECT_EQ(run.Text(row, 20, 41), std::string(41, ' ')) << "row " << row;
+    }
 }
 
 void ExpectMouseHelp(const GameRun& run) {
