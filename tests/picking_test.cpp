@@ -67,7 +67,8 @@ void ExpectHelp(const GameRun& run, const std::vector<Line>& lines) {
         used[l.row] = true;
     }
     for (int row = 2; row <= 10; ++row) {
-        if (!used[row]) EXPECT_EQ(run.Text(row, 20, 41), std::string(41, ' ')) << "row " << row;
+        if (used[row]) continue;
+        EXPECT_EQ(run.Text(row, 20, 41), std::string(41, ' ')) << "row " << row;
     }
 }
 
