@@ -35,6 +35,30 @@ std::vector<int> ModelDraw(RandomModel& random, float timer) {
     return draws;
 }
 
+int PaidMultiplier(int picks, int hits) {
+    struct Line {
+        int picks, hits, times;
+    };
+    static constexpr Line kTable[] = {
+        {1, 1, 3},     {2, 2, 14},   {3, 2, 2},     {3, 3, 40},     {4, 2, 2},     {4, 3, 3},     {4, 4, 100},
+        {5, 3, 2},     {5, 4, 14},   {5, 5, 800},   {6, 3, 2},      {6, 4, 4},     {6, 5, 92},    {6, 6, 1400},
+        {7, 3, 1},     {7, 4, 2},    {7, 5, 15},    {7, 6, 388},    {7, 7, 7760},  {8, 4, 1},     {8, 5, 12},
+        {8, 6, 112},   {8, 7, 1500}, {8, 8, 8000},  {9, 4, 1},      {9, 5, 3},     {9, 6, 47},    {9, 7, 392},
+        {9, 8, 4700},  {9, 9, 9000}, {10, 5, 3},    {10, 6, 28},    {10, 7, 180},  {10, 8, 1000}, {10, 9, 4800},
+        {10, 10, 10000},
+    };
+    for (const Line& l : kTable)
+        if (l.picks == picks && l.hits == hits) return l.times;
+    return 0;
+}
+
+std::vector<int> PicksWithHits(const std::vector<int>& draw, int count, int hits) {
+    std::vector<int> picks(draw.begin(), draw.begin() + hits);
+    for (int n = 80; static_cast<int>(picks.size()) < count; --n)
+        if (std::find(draw.begin(), draw.end(), n) == draw.end()) picks.push_back(n);
+    return picks;
+}
+
 int64_t ToneMicros(double ticks) { return std::llround(ticks * 1'000'000.0 / 18.2); }
 
 std::ostream& operator<<(std::ostream& out, const Sound& s) {
@@ -78,6 +102,39 @@ std::string CheckToneChain(const std::vector<nlohmann::json>& trace, int from) {
                                                  : ToneMicros(trace[i]["ticks"].get<double>()));
     }
     return "";
+}
+
+std::vector<Sound> CountUpSounds(int speed, bool sound_off, int64_t win) {
+    // Wins of 100 or more go fast: half the tone, and no pause at all with the sound off.
+    std::vector<Sound> step;
+    if (win >= 100 && !sound_off) step = {{850, speed / 2.0}, {30000, 0.2}};
+    if (win < 100 && !sound_off) step = {{850, double(speed)}, {30000, 0.2}};
+    if (win < 100 && sound_off) step = {{30000, double(speed)}};
+    std::vector<Sound> sounds;
+    for (int64_t i = 0; i < win; ++i) sounds.insert(sounds.end(), step.begin(), step.end());
+    return sounds;
+}
+
+std::vector<Sound> GameSounds(int bet, int speed, bool sound_off, const std::vector<int>& draws,
+                              const std::vector<int>& picks, int64_t win) {
+    const double half = speed / 2.0;
+    std::vector<Sound> sounds;
+    for (int i = 0; i < bet; ++i) {
+        sounds.push_back({sound_off ? 30000 : 450, double(speed)});
+        sounds.push_back({30000, half});
+    }
+    sounds.push_back({30000, half});
+    for (int n : draws) {
+        const bool hit = std::find(picks.begin(), picks.end(), n) != picks.end();
+        sounds.push_back({30000, half});
+        if (sound_off)
+            sounds.push_back({30000, double(speed)});
+        else
+            sounds.push_back({hit ? 900 : 550, half});
+    }
+    const std::vector<Sound> count_up = CountUpSounds(speed, sound_off, win);
+    sounds.insert(sounds.end(), count_up.begin(), count_up.end());
+    return sounds;
 }
 
 std::string PicksFileBytes(const std::vector<int>& picks) {

@@ -48,6 +48,14 @@ float TimerAt(int64_t clock_hundredths, int64_t t_us);
 // fresh seed of `timer`; the generator's state carries on into the next game.
 std::vector<int> ModelDraw(RandomModel& random, float timer);
 
+// What a game pays per credit of the bet, by picks and hits; 0 where the table has no line.
+// Six of six pays the 1400 the table shows.
+int PaidMultiplier(int picks, int hits);
+
+// Picks that `hits` numbers of `draw` are among: the first `hits` drawn numbers, then
+// numbers that were not drawn, `count` in all.
+std::vector<int> PicksWithHits(const std::vector<int>& draw, int count, int hits);
+
 // Virtual microseconds a tone of `ticks` clock ticks lasts.
 int64_t ToneMicros(double ticks);
 
@@ -68,6 +76,13 @@ std::vector<Sound> SoundsAfter(const GameRun& run, const std::string& line);
 // Whether every tone from entry `from` up to the next input starts when the one before it
 // ends (an input also waits for the tone before it); the first mismatch is described.
 std::string CheckToneChain(const std::vector<nlohmann::json>& trace, int from);
+
+// The tones of one game from Start to "GAME OVER": the charge, the pause after it, the reveal
+// and the count-up of `win`.
+std::vector<Sound> GameSounds(int bet, int speed, bool sound_off, const std::vector<int>& draws,
+                              const std::vector<int>& picks, int64_t win);
+// The count-up alone.
+std::vector<Sound> CountUpSounds(int speed, bool sound_off, int64_t win);
 
 // The saved picks file as the game writes it: the numbers up to the first 0, CR LF each.
 std::string PicksFileBytes(const std::vector<int>& picks);
