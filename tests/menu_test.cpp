@@ -20,14 +20,12 @@ const Sound kAck{650, 1};  // Sound, Slower and Faster
 // A picks file, so that a game started from the menu has something to hit.
 test::RunSetup ThreePicks() { return test::SetupWith({5, 17, 80}); }
 
-// The label text and its ink on row 56 inside the boxes, columns 5 to 75.
-struct Bar {
-    std::string text, ink;
-};
-
-void ExpectBar(const GameRun& run, const Bar& bar) {
-    EXPECT_EQ(run.Text(56, 5, 71), bar.text);
-    EXPECT_EQ(run.Ink(56, 5, 71), bar.ink);
+// Row 56 of the bar from column 5 to 75: its text, yellow but for the red hot keys.
+void ExpectBar(const GameRun& run, const std::string& text, const std::vector<int>& hot_keys) {
+    std::string ink(71, 'e');
+    for (int column : hot_keys) ink[column - 5] = '4';
+    EXPECT_EQ(run.Text(56, 5, 71), text);
+    EXPECT_EQ(run.Ink(56, 5, 71), ink);
 }
 
 // How many pixels of a rectangle (inclusive) have a colour.
@@ -45,8 +43,8 @@ int LabelPixels(const GameRun& run, int c0, int c1, int color) {
 
 TEST(MainMenuBar, ShowsSevenBlueBoxesWithLabelsAndRedHotKeys) {
     const GameRun run = PlayScript("key x\nkey 1\n", ThreePicks());
-    ExpectBar(run, {"│ Erase │ │ Start │ │  Bet  │ │TSound │ │<Slower│ │>Faster│ │  Quit   │",
-                    "ee4eeeeeeee4eeeeeeeeee4eeeeee4eeeeeeee4eeeeeeee4eeeeeeeeee4eeeeeeeeeeee"});
+    ExpectBar(run, "│ Erase │ │ Start │ │  Bet  │ │TSound │ │<Slower│ │>Faster│ │  Quit   │",
+              {7, 17, 28, 36, 46, 56, 68});
     EXPECT_EQ(run.Text(57, 36, 7), ": ON  :");
     EXPECT_EQ(run.Ink(57, 36, 7), "fffffff");
     for (int box = 1; box <= 7; ++box) EXPECT_EQ(test::MenuColor(run, box), 1) << "box " << box;
@@ -170,14 +168,17 @@ TEST(MainMenu, BetChoiceOpensTheBetBarOverTheMainBar) {
     EXPECT_EQ(run.Text(56, 67, 6), "  Quit");
     const int colors[] = {1, 1, 1, 1, 9, 9, 1};
     for (int box = 1; box <= 7; ++box) EXPECT_EQ(test::MenuColor(run, box), colors[box - 1]) << box;
-    // The main menu's red letters beside the labels are filled over.
-    for (int column : {36, 46, 56}) EXPECT_EQ(LabelPixels(run, column, column, 4), 0) << column;
+    // The main menu's red letters beside the labels: boxes 5 and 6 change colour, so their
+    // fills spread and cover "<" and ">"; box 4 is blue already, so its fill of blue changes
+    // nothing, spreads nowhere and leaves the red "T" standing.
+    EXPECT_EQ(LabelPixels(run, 46, 46, 4), 0);
+    EXPECT_EQ(LabelPixels(run, 56, 56, 4), 0);
+    EXPECT_GT(LabelPixels(run, 36, 36, 4), 0);
 }
 
 TEST(BetMenuBar, AtStartUpIsDrawnIntoTheEmptyFrame) {
     const GameRun run = PlayScript("key x\n", ThreePicks());
-    ExpectBar(run, {"│ Bet 1 │ │ Bet 2 │ │ Bet 3 │ │ Bet 4 │ │       │ │       │ │   Quit  │",
-                    "eeeeee4eeeeeeeeee4eeeeeeeeee4eeeeeeeeee4eeeeeeeeeeeeeeeeeeeeeeeeee4eeeee"});
+    ExpectBar(run, "│ Bet 1 │ │ Bet 2 │ │ Bet 3 │ │ Bet 4 │ │       │ │       │ │   Quit  │", {11, 21, 31, 41, 69});
     const int colors[] = {1, 1, 1, 1, 9, 9, 1};
     for (int box = 1; box <= 7; ++box) EXPECT_EQ(test::MenuColor(run, box), colors[box - 1]) << box;
     EXPECT_EQ(run.state["bet"], 0);

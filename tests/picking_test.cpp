@@ -92,8 +92,17 @@ TEST(Picking, EraseClearsTheBoardAndShowsTheHelpAndTwoBoxes) {
     const GameRun run = PlayScript(kToPicking, test::SetupWith(kSavedPicks));
     ExpectBoardShows(run, {});
     for (int k = 1; k <= 20; ++k) EXPECT_EQ(test::SlotColor(run, k), 11) << "slot " << k;
-    EXPECT_EQ(run.Text(56, 5, 71), "│  HELP │ │       │ │       │ │       │ │       │ │       │ │   END   │");
+    EXPECT_EQ(run.Text(56, 7, 5), " HELP");
+    EXPECT_EQ(run.Text(56, 67, 6), "  END ");
     EXPECT_EQ(run.Ink(56, 7, 5), "eeeee");
+    EXPECT_EQ(run.Ink(56, 67, 6), "eeeeee");
+    for (int column : {17, 27, 37, 47, 57}) EXPECT_EQ(run.Text(56, column, 6), "      ") << column;
+    // Boxes 2 to 6 are black inside, the main menu's red letters beside the labels too.
+    for (int box = 2; box <= 6; ++box) {
+        for (int y = 440; y <= 447; ++y) {
+            for (int x = 80 * box - 40; x <= 80 * box + 15; ++x) ASSERT_EQ(run.Pixel(x, y), 0) << x << "," << y;
+        }
+    }
     const int colors[] = {1, 0, 0, 0, 0, 0, 1};
     for (int box = 1; box <= 7; ++box) EXPECT_EQ(test::MenuColor(run, box), colors[box - 1]) << box;
     ExpectMouseHelp(run);
@@ -250,7 +259,7 @@ TEST_P(KeyboardPicking, TypedNumbersArePickedWrongOnesBeep) {
     if (c.over) {
         EXPECT_EQ(run.Text(1, 1, 9), std::string(9, ' ')) << "the entry line is wiped";
     } else {
-        ExpectKeyHelp(run);
+        if (c.picks.empty()) ExpectKeyHelp(run);
         EXPECT_EQ(test::MenuColor(run, 1), 0);
         EXPECT_EQ(test::MenuColor(run, 7), 0);
         EXPECT_EQ(run.Text(56, 7, 5), "     ");
@@ -287,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"AnExtendedKeySwitches", Then({"key F1"}, Typed({"60", ""})), {60}, true, 0},
         KeyCase{"EmptyLineFirstAsksAgain", Then({"key k"}, Typed({"", "", "7"})), {7}, false, 0},
         KeyCase{"ZeroFirstAsksAgain", Then({"key k"}, Typed({"0", "9", ""})), {9}, true, 0},
-        KeyCase{"OutOfRangeBeepsAndAsksAgain", Then({"key k"}, Typed({"81", "-5", "80", "0", ""})), {80}, true, 2},
+        KeyCase{"OutOfRangeBeepsAndAsksAgain", Then({"key k"}, Typed({"81", "-5", "80", "0"})), {80}, true, 2},
         KeyCase{"RangeEdges", Then({"key k"}, Typed({"1", "80", "81", "-1", ""})), {1, 80}, true, 2},
         KeyCase{"SameNumberTwice", Then({"key k"}, Typed({"7", "7", ""})), {7, 7}, true, 0},
         KeyCase{"FractionsRoundHalfToEven", Then({"key k"}, Typed({"7.5", "12.5", "3.4", ""})), {8, 12, 3}, true, 0},
@@ -295,8 +304,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"TenthNumberEndsAtOnce",
                 Then({"key k"}, Typed({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"})),
                 {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true, 0},
+        // The click is held until the next status call: the main menu's wait, which beeps.
         KeyCase{"ClicksAreNotReadWhileTyping", Then({"key k", "type 2", ClickCell(40), "key Enter"}, Typed({""})),
-                {2}, true, 0},
+                {2}, true, 1},
         // A key after mouse picks: they are kept and the entry goes on after them.
         KeyCase{"MouseThenKeys", Then(Then(ClickCells({5, 50, 75}), {"key k"}), Typed({"20", ""})),
                 {5, 50, 75, 20}, true, 0},

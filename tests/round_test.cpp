@@ -128,6 +128,36 @@ TEST(WholeGame, NothingBeforeAGameDrawsRandomNumbers) {
     EXPECT_EQ(test::PicksOf(run), (std::vector<int>{1, 2}));
 }
 
+// Clocks at which the single-precision timer and product make a difference (found with the
+// model, which here also shows that double precision would draw otherwise).
+TEST(WholeGame, TheTimerIsASingleWhenItSeeds) {
+    const int64_t clock = 4320003;  // 43200.03
+    const GameRun run = PlayScript(ToMainMenu(1) + "key S\n", test::SetupWith({}, clock));
+    test::RandomModel single, exact;
+    const std::vector<int> draws = test::ModelDraw(single, test::TimerAt(clock, 0));
+    ASSERT_NE(test::ModelDraw(exact, clock / 100.0), draws);
+    EXPECT_EQ(DrawsOf(run.state), draws);
+}
+
+TEST(WholeGame, RandomTimesEightyIsASingleProduct) {
+    // The eighth game of the run draws a state where the product in double would floor lower.
+    const int64_t clock = 4341417;
+    test::TempDir dir;
+    std::string script = ToMainMenu(1) + "key T\n";
+    for (int game = 1; game <= 8; ++game) script += "key S\nstate " + (dir / std::to_string(game)).string() + "\n";
+    const GameRun run = PlayScript(script, test::SetupWith({}, clock), dir);
+    test::RandomModel single, in_double;
+    for (int game = 1; game <= 8; ++game) {
+        const int start = test::InputIndex(run.trace, "key S", game - 1);
+        ASSERT_GE(start, 0);
+        const float timer = test::TimerAt(clock, run.trace[start]["t_us"]);
+        const std::vector<int> draws = test::ModelDraw(single, timer);
+        const std::vector<int> other = test::ModelDraw(in_double, timer, false);
+        EXPECT_EQ(draws != other, game == 8) << "game " << game;
+        EXPECT_EQ(DrawsOf(nlohmann::json::parse(test::ReadFile(dir / std::to_string(game)))), draws) << "game " << game;
+    }
+}
+
 TEST(WholeGame, ADuplicatedPickHitsOnce) {
     test::RandomModel random;
     const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(4320000, 0));

@@ -24,11 +24,12 @@ float TimerAt(int64_t clock_hundredths, int64_t t_us) {
     return static_cast<float>(hundredths) / 100.0f;
 }
 
-std::vector<int> ModelDraw(RandomModel& random, float timer) {
+std::vector<int> ModelDraw(RandomModel& random, double seed, bool single_product) {
     std::vector<int> draws;
     while (draws.size() < 20) {
-        random.Seed(static_cast<double>(timer));
-        const float product = random.Next() * 80.0f;
+        random.Seed(seed);
+        const float r = random.Next();
+        const double product = single_product ? double{r * 80.0f} : double{r} * 80.0;
         const int number = static_cast<int>(std::floor(product)) + 1;
         if (std::find(draws.begin(), draws.end(), number) == draws.end()) draws.push_back(number);
     }
@@ -85,7 +86,8 @@ std::vector<Sound> SoundsFrom(const std::vector<nlohmann::json>& trace, int from
 }
 
 std::vector<Sound> SoundsAfter(const GameRun& run, const std::string& line) {
-    const int at = InputIndex(run.trace, line);
+    int at = -1, n = 0;
+    for (int i = InputIndex(run.trace, line); i >= 0; i = InputIndex(run.trace, line, ++n)) at = i;
     if (at < 0) return {{-1, -1}};
     return SoundsFrom(run.trace, at);
 }

@@ -44,9 +44,11 @@ private:
 // The timer at virtual time t_us of a run started at `clock_hundredths`, as a single.
 float TimerAt(int64_t clock_hundredths, int64_t t_us);
 
-// The 20 numbers of one game: every number (and every retry after a repeat) is drawn from a
-// fresh seed of `timer`; the generator's state carries on into the next game.
-std::vector<int> ModelDraw(RandomModel& random, float timer);
+// The 20 numbers of one game: every number (and every retry after a repeat) is drawn after a
+// fresh seed; the generator's state carries on into the next game. The game seeds with its
+// single timer widened to a double and scales in single precision; `seed` and
+// `single_product` = false model the same in double, to show that a case tells them apart.
+std::vector<int> ModelDraw(RandomModel& random, double seed, bool single_product = true);
 
 // What a game pays per credit of the bet, by picks and hits; 0 where the table has no line.
 // Six of six pays the 1400 the table shows.
@@ -71,7 +73,7 @@ std::ostream& operator<<(std::ostream& out, const Sound& s);
 int InputIndex(const std::vector<nlohmann::json>& trace, const std::string& line, int n = 0);
 // The tones and beeps from trace entry `from` up to the next input (or the end).
 std::vector<Sound> SoundsFrom(const std::vector<nlohmann::json>& trace, int from);
-// The sounds that follow the input `line` (its first delivery).
+// The sounds that follow the input `line` (its last delivery).
 std::vector<Sound> SoundsAfter(const GameRun& run, const std::string& line);
 // Whether every tone from entry `from` up to the next input starts when the one before it
 // ends (an input also waits for the tone before it); the first mismatch is described.
