@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "game/game_state.h"
 #include "game/run.h"
 #include "game/state_dump.h"
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
     } catch (const keno::ScriptError& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return 2;
+    } catch (const keno::OutputError& e) {
+        std::cerr << "keno: " << e.what() << "\n";
+        return keno::ToInt(keno::ExitStatus::Output);
     } catch (const std::exception& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return 1;
