@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "exit_status.h"
-#include "game/game_state.h"
 #include "game/run.h"
-#include "game/state_dump.h"
+#include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
@@ -86,7 +85,7 @@ int RunHeadless(const Options& o) {
     auto path = [](const std::optional<std::string>& p) {
         return p ? std::optional<std::filesystem::path>(*p) : std::nullopt;
     };
-    backend.Finish(outcome.ended, outcome.exit_code, outcome.error, path(o.state), path(o.screenshot));
+    backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, path(o.state), path(o.screenshot));
     return outcome.exit_code;
 }
 
@@ -95,15 +94,7 @@ int RunDesktop(const Options& o) {
     keno::Platform platform(backend, o.setup);
     backend.Attach(platform);
     keno::PlatformScope scope(platform);
-    const keno::RunOutcome outcome = keno::PlayGame();
-    if (outcome.ended == "script") {
-        // The menus are not built yet: the board stays up until the window is closed.
-        try {
-            for (;;) backend.WaitForInput();
-        } catch (const keno::ProgramEnd&) {
-        }
-    }
-    return outcome.exit_code;
+    return keno::PlayGame().exit_code;
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/game_state.h"
-#include "game/picks_file.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
 #include "harness.h"
 #include "platform/headless/script.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "game/game_state.h"
-#include "game/picks_file.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 
