@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "exit_status.h"
 #include "game/run.h"
 #include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
     } catch (const keno::ScriptError& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return 2;
+    } catch (const keno::OutputError& e) {
+        std::cerr << "keno: " << e.what() << "\n";
+        return keno::ToInt(keno::ExitStatus::Output);
     } catch (const std::exception& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return 1;
