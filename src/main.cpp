@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "exit_status.h"
 #include "game/run.h"
-#include "game/state_dump.h"
+#include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -75,34 +76,20 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 int RunHeadless(const Options& o) {
-    keno::HeadlessBackend backend(keno::LoadScript(*o.script), o.clock_hundredths,
-                                  o.trace ? std::optional<std::filesystem::path>(*o.trace) : std::nullopt,
-                                  keno::AddGameFields);
-    keno::Platform platform(backend, o.setup);
-    backend.Attach(platform);
-    keno::PlatformScope scope(platform);
-    const keno::RunOutcome outcome = keno::PlayGame();
     auto path = [](const std::optional<std::string>& p) {
         return p ? std::optional<std::filesystem::path>(*p) : std::nullopt;
     };
-    backend.Finish(outcome.ended, outcome.exit_code, outcome.error, path(o.state), path(o.screenshot));
+    keno::Session<keno::HeadlessBackend> session(o.setup, keno::LoadScript(*o.script), o.clock_hundredths,
+                                                 path(o.trace), keno::AddGameFields);
+    const keno::RunOutcome outcome = keno::PlayGame();
+    session.backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, path(o.state),
+                           path(o.screenshot));
     return outcome.exit_code;
 }
 
 int RunDesktop(const Options& o) {
-    keno::SdlBackend backend;
-    keno::Platform platform(backend, o.setup);
-    backend.Attach(platform);
-    keno::PlatformScope scope(platform);
-    const keno::RunOutcome outcome = keno::PlayGame();
-    if (outcome.ended == "script") {
-        // The menus are not built yet: the board stays up until the window is closed.
-        try {
-            for (;;) backend.WaitForInput();
-        } catch (const keno::ProgramEnd&) {
-        }
-    }
-    return outcome.exit_code;
+    keno::Session<keno::SdlBackend> session(o.setup);
+    return keno::PlayGame().exit_code;
 }
 
 }  // namespace
@@ -117,6 +104,9 @@ int main(int argc, char** argv) {
     } catch (const keno::ScriptError& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return 2;
+    } catch (const keno::OutputError& e) {
+        std::cerr << "keno: " << e.what() << "\n";
+        return keno::ToInt(keno::ExitStatus::Output);
     } catch (const std::exception& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return 1;

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/page.h"
 #include "platform/palette.h"
 
@@ -14,16 +14,16 @@ namespace keno {
 
 void WritePagePng(const Page& page, const std::filesystem::path& file) {
     std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), &std::fclose);
-    if (!out) throw std::runtime_error("cannot write screenshot " + file.string());
+    if (!out) throw OutputError("cannot write screenshot " + file.string());
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        throw std::runtime_error("out of memory writing " + file.string());
+        throw OutputError("out of memory writing " + file.string());
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("cannot write screenshot " + file.string());
+        throw OutputError("cannot write screenshot " + file.string());
     }
     png_init_io(png, out.get());
     png_set_IHDR(png, info, kPageWidth, kPageHeight, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -36,7 +36,7 @@ void WritePagePng(const Page& page, const std::filesystem::path& file) {
     for (int y = 0; y < kPageHeight; ++y) png_write_row(png, const_cast<png_bytep>(&pixels[y * kPageWidth]));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(out.get()) != 0) throw std::runtime_error("cannot write screenshot " + file.string());
+    if (std::fclose(out.release()) != 0) throw OutputError("cannot write screenshot " + file.string());
 }
 
 }  // namespace keno
