@@ -4,10 +4,11 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
-#include "game/game_state.h"
-#include "game/state_dump.h"
+#include "state/game_state.h"
+#include "state/state_dump.h"
 
 namespace keno::fuzz {
 namespace fs = std::filesystem;
@@ -41,20 +42,16 @@ const fs::path& WorkDirectory() {
     return directory.path;
 }
 
-void WriteBytes(const fs::path& file, const uint8_t* data, std::size_t size) {
+void WriteBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out << bytes;
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-Session::FreshGame::FreshGame() { game = GameState{}; }
+Run::FreshGame::FreshGame() { game = GameState{}; }
 
-Session::Session(std::vector<ScriptLine> script, PlatformSetup setup, int64_t clock_hundredths)
-    : backend(std::move(script), clock_hundredths, std::nullopt, AddGameFields),
-      platform(backend, InWorkDirectory(setup)),
-      scope_(platform) {
-    backend.Attach(platform);
-}
+Run::Run(std::vector<ScriptLine> script, PlatformSetup setup, int64_t clock_hundredths)
+    : session(InWorkDirectory(setup), std::move(script), clock_hundredths, std::nullopt, AddGameFields) {}
 
 void Broken(const std::string& what) {
     std::fprintf(stderr, "fuzz: %s\n", what.c_str());

@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets share: a directory of their own for the game's files, and a fresh
-// GameState with a headless platform for each input.
+// GameState with a headless platform.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
+#include "platform/session.h"
 
 namespace keno::fuzz {
 
@@ -16,14 +16,14 @@ namespace keno::fuzz {
 // one (the saved picks are flushed to disk on every save), removed at exit.
 const std::filesystem::path& WorkDirectory();
 
-void WriteBytes(const std::filesystem::path& file, const uint8_t* data, std::size_t size);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
-// A fresh GameState and a headless platform on `script`, acting on the work directory.
+// A fresh GameState and a headless run of `script` on the work directory, without outputs.
 // A target that keeps one for all its inputs resets what it uses itself.
-class Session {
+class Run {
 public:
-    explicit Session(std::vector<ScriptLine> script = {}, PlatformSetup setup = {},
-                     int64_t clock_hundredths = 43200 * 100);
+    explicit Run(std::vector<ScriptLine> script = {}, PlatformSetup setup = {},
+                 int64_t clock_hundredths = 43200 * 100);
 
 private:
     struct FreshGame {
@@ -31,11 +31,7 @@ private:
     } fresh_;
 
 public:
-    HeadlessBackend backend;
-    Platform platform;
-
-private:
-    PlatformScope scope_;
+    Session<HeadlessBackend> session;
 };
 
 // Stops the run with a message: an input broke a property that every input must keep.

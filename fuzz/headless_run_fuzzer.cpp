@@ -1,5 +1,6 @@
 // A whole headless run of the game from any script: it ends by the player's quit or the end
-// of the script, never by a fatal error, and its state dump can be written. The script is
+// of the script, never by a fatal error unless the saved picks lie off the board, and its
+// state dump can be written. The script is
 // cut after kMaxInputs input lines so that every run is short, and its screenshot and state
 // lines are dropped: the target writes no files of the script's choosing.
 // Input: the script, then (taken from the end) one byte of options and four of the clock.
@@ -12,12 +13,13 @@
 #include <vector>
 
 #include "fuzz_platform.h"
-#include "game/picks_file.h"
 #include "game/run.h"
+#include "state/picks_file.h"
 #include "platform/headless/script.h"
 
 namespace {
 
+// Enough for a bet, a picking of ten numbers and some games; short enough to fuzz fast.
 constexpr int kMaxInputs = 48;
 
 // Saved picks files to start from; the last holds numbers off the board.
@@ -71,20 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t picks = options >> 5;
     const std::filesystem::path picks_file = keno::fuzz::WorkDirectory() / keno::kPicksFile;
     std::filesystem::remove(picks_file);
-    if (kPicksFiles[picks]) {
-        const std::string bytes = kPicksFiles[picks];
-        keno::fuzz::WriteBytes(picks_file, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    }
+    if (kPicksFiles[picks]) keno::fuzz::WriteBytes(picks_file, kPicksFiles[picks]);
 
     keno::PlatformSetup setup;
     setup.mouse = Mouse(options);
     setup.vga = (options & 0x18) != 0x18;
-    keno::fuzz::Session session(std::move(script), setup, clock);
+    keno::fuzz::Run run(std::move(script), setup, clock);
     const keno::RunOutcome outcome = keno::PlayGame();
-    if (outcome.ended == "error" && picks != kOffBoardPicks)
+    if (outcome.ended == keno::RunEnd::Error && picks != kOffBoardPicks)
         keno::fuzz::Broken("the run ended in a fatal error: " + outcome.error);
-    if (outcome.ended != "quit" && outcome.ended != "script" && outcome.ended != "error")
-        keno::fuzz::Broken("the run ended as '" + outcome.ended + "'");
-    session.backend.State().dump();
+    run.session.backend.State().dump();
     return 0;
 }

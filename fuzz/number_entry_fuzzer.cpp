@@ -36,18 +36,19 @@ void CheckLine(const std::string& line) {
 
 void TypeKeys(const uint8_t* data, std::size_t size) {
     if (size < 2) return;
-    static keno::fuzz::Session session;
-    session.platform.keys.clear();
+    static keno::fuzz::Run run;
+    keno::Platform& platform = run.session.platform;
+    platform.keys.clear();
     keno::SetGraphicsMode();
     keno::SetTextGrid(80, 60);
     keno::Locate(1 + data[0] % 60, 1 + data[1] % 80);
     for (std::size_t i = 2; i < size; ++i) {
         if (data[i] == 0 && i + 1 < size)
-            session.platform.keys.push_back(keno::ExtendedKey(data[++i]));
+            platform.keys.push_back(keno::ExtendedKey(data[++i]));
         else
-            session.platform.keys.push_back(keno::CharacterKey(static_cast<char>(data[i])));
+            platform.keys.push_back(keno::CharacterKey(static_cast<char>(data[i])));
     }
-    const keno::Page& page = session.platform.page;
+    const keno::Page& page = platform.page;
     try {
         for (;;) {
             keno::InputNumber("Number");

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "fuzz_platform.h"
-#include "game/game_state.h"
-#include "game/picks_file.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
 
 namespace {
 
@@ -35,14 +35,15 @@ void CheckShape(const Loaded& loaded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    keno::fuzz::WriteBytes(keno::fuzz::WorkDirectory() / keno::kPicksFile, data, size);
-    static keno::fuzz::Session session;
+    keno::fuzz::WriteBytes(keno::fuzz::WorkDirectory() / keno::kPicksFile,
+                           std::string(reinterpret_cast<const char*>(data), size));
+    static keno::fuzz::Run run;
     game = keno::GameState{};
     try {
         keno::LoadPicks();
     } catch (const keno::PlatformError&) {
         // Reported to the player as a fatal error; the report drops the open file.
-        session.platform.files.Abandon();
+        run.session.platform.files.Abandon();
         CheckShape(Current());
         return 0;
     }

@@ -34,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             Check(!line.key.empty() && line.key.size() <= 2, line, "a key is one character or 0 and a scan code");
             Check(line.key.size() == 1 || line.key[0] == '\0', line, "a two-byte key starts with 0");
             break;
+        case Kind::Type:
+            Check(!line.text.empty(), line, "nothing to type");
+            for (char c : line.text) Check(c >= 0x20 && c < 0x7F, line, "an unprintable character to type");
+            break;
         case Kind::Click:
             Check(line.x >= 0 && line.x < 640 && line.y >= 0 && line.y < 480, line, "click off the page");
             Check(line.buttons >= 0 && line.buttons <= 7, line, "buttons out of range");

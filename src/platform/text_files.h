@@ -64,8 +64,10 @@ public:
 private:
     enum class Mode { Input, Output };
     struct Open {
-        Mode mode;
-        int number;
+        // Declared, so that clang takes it as default-constructible within TextFiles.
+        Open() {}
+        Mode mode = Mode::Input;
+        int number = 0;
         FileDescriptor fd;      // input: the file; output: the new file, created exclusively
         FileDescriptor dir_fd;  // output: the directory of the file it replaces
         std::string target;     // output: the name it replaces, in that directory
