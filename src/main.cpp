@@ -11,6 +11,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -75,25 +76,19 @@ Options ParseOptions(const std::vector<std::string>& args) {
 }
 
 int RunHeadless(const Options& o) {
-    keno::HeadlessBackend backend(keno::LoadScript(*o.script), o.clock_hundredths,
-                                  o.trace ? std::optional<std::filesystem::path>(*o.trace) : std::nullopt,
-                                  keno::AddGameFields);
-    keno::Platform platform(backend, o.setup);
-    backend.Attach(platform);
-    keno::PlatformScope scope(platform);
-    const keno::RunOutcome outcome = keno::PlayGame();
     auto path = [](const std::optional<std::string>& p) {
         return p ? std::optional<std::filesystem::path>(*p) : std::nullopt;
     };
-    backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, path(o.state), path(o.screenshot));
+    keno::Session<keno::HeadlessBackend> session(o.setup, keno::LoadScript(*o.script), o.clock_hundredths,
+                                                 path(o.trace), keno::AddGameFields);
+    const keno::RunOutcome outcome = keno::PlayGame();
+    session.backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, path(o.state),
+                           path(o.screenshot));
     return outcome.exit_code;
 }
 
 int RunDesktop(const Options& o) {
-    keno::SdlBackend backend;
-    keno::Platform platform(backend, o.setup);
-    backend.Attach(platform);
-    keno::PlatformScope scope(platform);
+    keno::Session<keno::SdlBackend> session(o.setup);
     return keno::PlayGame().exit_code;
 }
 

@@ -79,20 +79,19 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempD
     if (setup.write_picks) WriteFile(dir / "DUDE10.DAT", setup.picks_file);
     game = GameState{};
     const std::filesystem::path trace = dir / "trace.jsonl";
-    HeadlessBackend backend(ParseScript(script), setup.clock_hundredths, trace, AddGameFields);
     PlatformSetup platform_setup = setup.platform;
     platform_setup.directory = dir.path();
-    Platform platform(backend, platform_setup);
-    backend.Attach(platform);
-    PlatformScope scope(platform);
+    Session<HeadlessBackend> session(platform_setup, ParseScript(script), setup.clock_hundredths, trace,
+                                     AddGameFields);
 
     GameRun run;
     run.outcome = PlayGame();
     const std::filesystem::path state = dir / "state.json";
-    backend.Finish(RunEndName(run.outcome.ended), run.outcome.exit_code, run.outcome.error, state, std::nullopt);
+    session.backend.Finish(RunEndName(run.outcome.ended), run.outcome.exit_code, run.outcome.error, state,
+                           std::nullopt);
     run.state = nlohmann::json::parse(ReadFile(state));
     for (const std::string& line : ReadLines(trace)) run.trace.push_back(nlohmann::json::parse(line));
-    run.page = platform.page;
+    run.page = session.platform.page;
     return run;
 }
 
@@ -193,12 +192,9 @@ namespace keno::test {
 
 GameFixture::GameFixture(const std::string& script) {
     game = GameState{};
-    backend_ = std::make_unique<HeadlessBackend>(ParseScript(script), 43200 * 100, TracePath(), nullptr);
     PlatformSetup setup;
     setup.directory = dir_.path();
-    platform_ = std::make_unique<Platform>(*backend_, setup);
-    backend_->Attach(*platform_);
-    scope_ = std::make_unique<PlatformScope>(*platform_);
+    session_ = std::make_unique<Session<HeadlessBackend>>(setup, ParseScript(script), 43200 * 100, TracePath(), nullptr);
     SetGraphicsMode();
     SetTextGrid(80, 60);
 }
@@ -208,7 +204,7 @@ GameFixture::~GameFixture() = default;
 std::string GameFixture::Text(int row, int column, int length) const {
     std::string text;
     for (int c = column; c < column + length; ++c) {
-        const unsigned char ch = platform_->page.TextAt(row, c);
+        const unsigned char ch = session_->platform.page.TextAt(row, c);
         text += ch ? static_cast<char>(ch) : ' ';
     }
     return text;

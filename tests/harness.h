@@ -13,6 +13,7 @@
 #include "game/run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 
 namespace keno::test {
 
@@ -86,7 +87,7 @@ class GameFixture {
 public:
     explicit GameFixture(const std::string& script = "");
     ~GameFixture();
-    Platform& platform() const { return *platform_; }
+    Platform& platform() const { return session_->platform; }
     const TempDir& dir() const { return dir_; }
     // Where the trace goes, outside the game's own directory.
     std::filesystem::path TracePath() const { return trace_dir_ / "trace.jsonl"; }
@@ -97,9 +98,7 @@ public:
 
 private:
     TempDir dir_, trace_dir_;
-    std::unique_ptr<HeadlessBackend> backend_;
-    std::unique_ptr<Platform> platform_;
-    std::unique_ptr<PlatformScope> scope_;
+    std::unique_ptr<Session<HeadlessBackend>> session_;
 };
 
 }  // namespace keno::test
