@@ -13,9 +13,10 @@
 #include <optional>
 
 #include "exit_status.h"
+#include "harness.h"
+#include "platform/session.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
-#include "harness.h"
 
 namespace keno {
 namespace {
@@ -118,12 +119,9 @@ void DropToNobody() {
 Act Save(Step meanwhile = {}) {
     return [meanwhile](const Scene& s) {
         game = GameState{};
-        HeadlessBackend backend(ParseScript(""), 0, std::nullopt, nullptr);
         PlatformSetup setup;
         setup.directory = s.game.path();
-        Platform platform(backend, setup);
-        backend.Attach(platform);
-        PlatformScope scope(platform);
+        Session<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
         try {
             LoadPicks();
             if (meanwhile) meanwhile(s);
