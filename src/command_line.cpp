@@ -76,6 +76,8 @@ struct OptionSpec {
     void (*apply)(Options& o, const std::string& value);
 };
 
+// Departure: the game had no command line. These options serve the desktop, tests and tools;
+// with none given it plays as it always did, its picks file in the working directory.
 constexpr OptionSpec kOptions[] = {
     {"--dir", "DIR", Group::Play,
      "the folder of the saved picks file DUDE10.DAT (default: the working directory); "
@@ -110,7 +112,7 @@ constexpr OptionSpec kOptions[] = {
     {"--trace", "JSONL", Group::Headless, "every tone, beep and delivered input line as it happens",
      [](Options& o, const std::string& v) { o.trace = v; }},
     {"--odds", nullptr, Group::Info,
-     "the exact chance and the pay of every paying catch, and the return to player",
+     "the exact chance and the pay of every winning number of hits, and the return to player",
      [](Options& o, const std::string&) { SetAction(o, Options::Action::Odds); }},
     {"--json", nullptr, Group::Info, "with --odds: the same as JSON",
      [](Options& o, const std::string&) { o.json = true; }},

@@ -96,6 +96,10 @@ void TextFiles::OpenInput(const std::string& name, int number) {
 void TextFiles::OpenOutput(const std::string& name, int number) {
     if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenOutput");
     static std::atomic<unsigned> serial{0};
+    // The folder of the game's files (the command line's --dir) is made at the first save.
+    std::error_code made;
+    fs::create_directories(directory_, made);
+    if (made) Fail(made.value(), "OpenOutput");
     const fs::path target = Resolve(name);
     const fs::path temp = target.parent_path() /
                           ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
