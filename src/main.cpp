@@ -8,7 +8,7 @@
 #include "draw/odds.h"
 #include "exit_status.h"
 #include "game/run.h"
-#include "game/state_dump.h"
+#include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
@@ -26,7 +26,7 @@ int RunHeadless(const Options& o) {
     backend.Attach(platform);
     keno::PlatformScope scope(platform);
     const keno::RunOutcome outcome = keno::PlayGame();
-    backend.Finish(outcome.ended, outcome.exit_code, outcome.error, o.state, o.screenshot);
+    backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
     return outcome.exit_code;
 }
 
@@ -35,15 +35,7 @@ int RunDesktop(const Options& o) {
     keno::Platform platform(backend, o.setup);
     backend.Attach(platform);
     keno::PlatformScope scope(platform);
-    const keno::RunOutcome outcome = keno::PlayGame();
-    if (outcome.ended == "script") {
-        // The menus are not built yet: the board stays up until the window is closed.
-        try {
-            for (;;) backend.WaitForInput();
-        } catch (const keno::ProgramEnd&) {
-        }
-    }
-    return outcome.exit_code;
+    return keno::PlayGame().exit_code;
 }
 
 int Run(const Options& o) {

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/game_state.h"
-#include "game/state_dump.h"
+#include "state/game_state.h"
+#include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
 
 namespace keno::test {
@@ -84,7 +84,7 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempD
     GameRun run;
     run.outcome = PlayGame();
     const std::filesystem::path state = dir / "state.json";
-    backend.Finish(run.outcome.ended, run.outcome.exit_code, run.outcome.error, state, std::nullopt);
+    backend.Finish(RunEndName(run.outcome.ended), run.outcome.exit_code, run.outcome.error, state, std::nullopt);
     run.state = nlohmann::json::parse(ReadFile(state));
     for (const std::string& line : ReadLines(trace)) run.trace.push_back(nlohmann::json::parse(line));
     run.page = platform.page;

@@ -5,7 +5,7 @@
 
 #include "draw/odds.h"
 #include "draw/pay_table.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace keno {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "draw/pay_table.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 
 namespace keno {
 namespace {
@@ -74,9 +74,9 @@ std::string OddsTable() {
     for (int picks = 1; picks <= kMaxPicks; ++picks) {
         const PickOdds odds = OddsFor(picks);
         text += Format("\n%d pick%s\n", picks, picks == 1 ? "" : "s");
-        text += "  hits   pays   probability                               decimal      1 in\n";
+        text += "  hits   pays   probability                    decimal        1 in\n";
         for (const HitOdds& h : odds.paying)
-            text += Format("  %4d  %5d   %-40s %.10f  %9.1f\n", h.hits, h.multiplier,
+            text += Format("  %4d  %5d   %-26s %.10f  %10.1f\n", h.hits, h.multiplier,
                            FractionText(h.probability).c_str(), h.probability.Value(), 1 / h.probability.Value());
         text += Format("  return to player: %s = %.4f%%\n", FractionText(odds.return_to_player).c_str(),
                        100 * odds.return_to_player.Value());

@@ -1,11 +1,14 @@
 #include "game/startup.h"
 
 #include "board/board.h"
-#include "board/painting.h"
-#include "game/game_state.h"
-#include "game/picks_file.h"
+#include "board/centred_text.h"
+#include "draw/show_picks.h"
 #include "input/mouse.h"
+#include "menus/bet_menu.h"
+#include "menus/main_menu.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
 
 namespace keno {
 namespace {
@@ -84,6 +87,8 @@ void RunGame() {
     Welcome();
     DrawBoard();
     ShowPicks();
+    BetMenu();
+    for (;;) MainMenu();
 }
 
 }  // namespace keno

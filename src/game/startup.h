@@ -5,8 +5,8 @@ namespace keno {
 // The error trap of the display check: a failing step clears vga_ok.
 void ScreenErrorHandler();
 
-// The program's entry: start-up, then the main sequence. Ends through EndProgram or a
-// platform error.
-void RunGame();
+// The program's entry: start-up, the first bet, then the main menu for ever. Ends only
+// through EndProgram, a platform error, or input that will never come.
+[[noreturn]] void RunGame();
 
 }  // namespace keno
