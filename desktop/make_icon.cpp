@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                 const char c = art[y / scale][x / scale];
                 pixels.push_back(static_cast<uint8_t>(c <= '9' ? c - '0' : c - 'A' + 10));
             }
-        keno::WriteIndexedPng(pixels, width, height, argv[3]);
+        keno::WriteIndexedPng(pixels, width, height, argv[3], "icon");
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "make_icon: " << e.what() << "\n";

@@ -1,6 +1,5 @@
 // keno: the game in a window, or headless (--headless) on a virtual clock driven by a script.
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +7,12 @@
 #include "draw/odds.h"
 #include "exit_status.h"
 #include "game/run.h"
-#include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/session.h"
+#include "state/state_dump.h"
 
 namespace {
 
@@ -21,20 +21,15 @@ using keno::Options;
 using keno::ToInt;
 
 int RunHeadless(const Options& o) {
-    keno::HeadlessBackend backend(keno::LoadScript(*o.script), o.clock_hundredths, o.trace, keno::AddGameFields);
-    keno::Platform platform(backend, o.setup);
-    backend.Attach(platform);
-    keno::PlatformScope scope(platform);
+    keno::Session<keno::HeadlessBackend> session(o.setup, keno::LoadScript(*o.script), o.clock_hundredths, o.trace,
+                                                 keno::AddGameFields);
     const keno::RunOutcome outcome = keno::PlayGame();
-    backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
+    session.backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
     return outcome.exit_code;
 }
 
 int RunDesktop(const Options& o) {
-    keno::SdlBackend backend(o.desktop);
-    keno::Platform platform(backend, o.setup);
-    backend.Attach(platform);
-    keno::PlatformScope scope(platform);
+    keno::Session<keno::SdlBackend> session(o.setup, o.desktop);
     return keno::PlayGame().exit_code;
 }
 

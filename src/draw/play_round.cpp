@@ -16,8 +16,20 @@ namespace {
 // Printed in black over the paid field: "PAID" and seven columns cover a count of five digits.
 constexpr int kPaidEraser = 10000;
 
-// The set-up: the marks of the last game erased, the board cleared, the picks shown again,
-// the bar blanked for the time of the game, the hits at 0.
+bool DrawnBefore(int i) {
+    for (int j = i - 1; j >= 1; --j)
+        if (game.draws[j] == game.draws[i]) return true;
+    return false;
+}
+
+bool IsPicked(int16_t number) {
+    for (int i = 1; i <= game.pick_count; ++i)
+        if (game.picks[i] == number) return true;
+    return false;
+}
+
+}  // namespace
+
 void ClearLastGame() {
     SetColor(kBlack);
     Locate(kGameOverField.row, kGameOverField.column);
@@ -35,13 +47,6 @@ void ClearLastGame() {
     PrintNumber(game.hits);
 }
 
-bool DrawnBefore(int i) {
-    for (int j = i - 1; j >= 1; --j)
-        if (game.draws[j] == game.draws[i]) return true;
-    return false;
-}
-
-// One credit per unit of the bet, each with its tone (or a pause as long) and a pause.
 void ChargeBet() {
     SetColor(kWhite);
     for (int unit = 1; unit <= game.bet; ++unit) {
@@ -56,12 +61,6 @@ void ChargeBet() {
         PrintNumber(game.credits);
     }
     Pause(game.speed / 2.0);
-}
-
-bool IsPicked(int16_t number) {
-    for (int i = 1; i <= game.pick_count; ++i)
-        if (game.picks[i] == number) return true;
-    return false;
 }
 
 void RevealNumbers() {
@@ -79,8 +78,6 @@ void RevealNumbers() {
         PaintSlot();
     }
 }
-
-}  // namespace
 
 // Random x 80 is a single-precision product and the seed is the single from Timer widened
 // to a double: done in double, some draws would come out differently.

@@ -10,7 +10,20 @@ namespace keno {
 // Writes: draws, hits, credits, cell_number, cell_color, slot_index.
 void PlayRound();
 
-// The draw alone: 20 distinct numbers from 1 to 80 into draws.  Writes: draws.
+// The phases of a game, in the order PlayRound runs them.
+
+// Erases "GAME OVER" and the paid count, clears the board, shows the picks again, blanks the
+// menu bar and shows 0 hits.  Reads: picks, pick_count, bet.
+// Writes: hits, cell_number, cell_color, slot_index.
+void ClearLastGame();
+// 20 distinct numbers from 1 to 80, in drawing order; no output, no time.  Writes: draws.
 void DrawNumbers();
+// One credit and one tone (or as long a pause) per unit of the bet, then a pause.
+// Reads: bet, sound_off, speed.  Writes: credits.
+void ChargeBet();
+// The drawn numbers one by one into their cells and slots, hits red, misses light blue.
+// Reads: draws, picks, pick_count, sound_off, speed.
+// Writes: hits, cell_number, cell_color, slot_index.
+void RevealNumbers();
 
 }  // namespace keno

@@ -1,4 +1,5 @@
 #pragma once
+// A whole run of the game and how it ended.
 #include <string>
 
 namespace keno {

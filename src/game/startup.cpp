@@ -2,6 +2,7 @@
 
 #include "board/board.h"
 #include "board/centred_text.h"
+#include "board/colors.h"
 #include "draw/show_picks.h"
 #include "input/mouse.h"
 #include "menus/bet_menu.h"
@@ -40,7 +41,7 @@ void SetInitialState() {
 
 // Without a suitable display the player is told so; one key ends the program.
 [[noreturn]] void SorryNoVga() {
-    Trapped([] { SetColor(14); });
+    Trapped([] { SetColor(kYellow); });
     Trapped([] { ClearScreen(); });
     Trapped([] { PrintCentredLine("SORRY. You must have VGA to play this game."); });
     Trapped([] { PrintCentredLine("Press any key to Continue..."); });
@@ -52,7 +53,7 @@ void CheckDisplay() {
     game.vga_ok = -1;
     Trapped([] { SetGraphicsMode(); });
     if (game.vga_ok == 0) SorryNoVga();
-    Trapped([] { SetColor(14); });
+    Trapped([] { SetColor(kYellow); });
     Trapped([] { ClearScreen(); });
     Trapped([] { PrintCentredLine("VGA Detected..."); });
 }

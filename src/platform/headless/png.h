@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace keno {
 
@@ -13,6 +14,8 @@ class Page;
 void WritePagePng(const Page& page, const std::filesystem::path& file);
 
 // Any picture of colour indices (rows top to bottom) the same way; the icon is made with it.
-void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, const std::filesystem::path& file);
+// `what` names the picture in the error.
+void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, const std::filesystem::path& file,
+                     const std::string& what);
 
 }  // namespace keno
