@@ -39,8 +39,9 @@ public:
 
     // At the end of the run: the lines still ahead of the next input are reached, then the
     // final state and screenshot are written. `ended` is "quit", "error" or "script".
-    // A trace, state or screenshot that cannot be written, here or during the run, throws
-    // OutputError.
+    // Departure: a trace, state or screenshot that cannot be written, here or during the
+    // run, throws OutputError (exit status 3) at once, where it was ignored or noticed only
+    // at the end.
     void Finish(const std::string& ended, int exit_code, const std::string& error,
                 const std::optional<std::filesystem::path>& state,
                 const std::optional<std::filesystem::path>& screenshot);
