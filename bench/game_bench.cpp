@@ -51,10 +51,17 @@ void BM_WholeGame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeGame)->Unit(benchmark::kMicrosecond);
 
-// The phases of one game, each alone.
+// The phases of one game, each alone. Clearing follows a reveal, as in play: a fill that
+// changes nothing stops after its first run, so a board cleared twice would cost far less.
 void BM_Phase_ClearLastGame(benchmark::State& state) {
     Table t;
-    for (auto _ : state) ClearLastGame();
+    DrawNumbers();
+    for (auto _ : state) {
+        state.PauseTiming();
+        RevealNumbers();
+        state.ResumeTiming();
+        ClearLastGame();
+    }
 }
 BENCHMARK(BM_Phase_ClearLastGame)->Unit(benchmark::kMicrosecond);
 

@@ -176,6 +176,10 @@ void TextFiles::OpenInput(const std::string& name, int number) {
 
 void TextFiles::OpenOutput(const std::string& name, int number) {
     if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenOutput");
+    // The folder of the game's files (the command line's --dir) is made at the first save.
+    std::error_code made;
+    fs::create_directories(directory_, made);
+    if (made) Fail(made.value(), "OpenOutput");
     const fs::path target = FollowLinks(Resolve(name));
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
