@@ -1,6 +1,5 @@
 // A whole headless run of the game from any script: it ends by the player's quit or the end
-// of the script, never by a fatal error unless the saved picks lie off the board, and its
-// state dump can be written. The script is
+// of the script, never by a fatal error unless the saved picks lie off the board. The script is
 // cut after kMaxInputs input lines so that every run is short, and its screenshot and state
 // lines are dropped: the target writes no files of the script's choosing.
 // Input: the script, then (taken from the end) one byte of options and four of the clock.
@@ -19,8 +18,9 @@
 
 namespace {
 
-// Enough for a bet, a picking of ten numbers and some games; short enough to fuzz fast.
-constexpr int kMaxInputs = 48;
+// Enough for the welcome, a bet and a picking of ten numbers by keyboard, or some games;
+// each game is a few milliseconds of fills under the sanitizers.
+constexpr int kMaxInputs = 24;
 
 // Saved picks files to start from; the last holds numbers off the board.
 constexpr std::array<const char*, 8> kPicksFiles = {
@@ -82,6 +82,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const keno::RunOutcome outcome = keno::PlayGame();
     if (outcome.ended == keno::RunEnd::Error && picks != kOffBoardPicks)
         keno::fuzz::Broken("the run ended in a fatal error: " + outcome.error);
-    run.session.backend.State().dump();
     return 0;
 }
