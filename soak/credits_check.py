@@ -21,14 +21,15 @@ START_CREDITS = 200
 CHARGE_HZ, COUNT_HZ, HIT_HZ, MISS_HZ = 450, 850, 900, 550
 DRAWS = 20
 
-# The paid multipliers by number of picks, then hits (6 of 6 pays 800, though 1400 is shown).
+# The multipliers by number of picks, then hits. 6 of 6 pays 1400, the amount the box shows
+# (the game's departure from a table that showed 1400 and paid 800).
 PAY = {
     1: {1: 3},
     2: {2: 14},
     3: {2: 2, 3: 40},
     4: {2: 2, 3: 3, 4: 100},
     5: {3: 2, 4: 14, 5: 800},
-    6: {3: 2, 4: 4, 5: 92, 6: 800},
+    6: {3: 2, 4: 4, 5: 92, 6: 1400},
     7: {3: 1, 4: 2, 5: 15, 6: 388, 7: 7760},
     8: {4: 1, 5: 12, 6: 112, 7: 1500, 8: 8000},
     9: {4: 1, 5: 3, 6: 47, 7: 392, 8: 4700, 9: 9000},
@@ -110,7 +111,7 @@ def check(plan, trace_file, state):
         if picks is None:
             raise SystemExit(f"game {count}: more games in the trace than in the plan")
         drawn = draw(gen, timer(plan["clock_hundredths"], game["t_us"]))
-        hits = sum(1 for n in drawn if n in set(picks))
+        hits = sum(1 for n in drawn if n in picks)
         win = PAY[len(picks)].get(hits, 0) * bet
         tones = game["tones"]
         seen = {hz: tones.get(hz, 0) for hz in (CHARGE_HZ, HIT_HZ, MISS_HZ, COUNT_HZ)}

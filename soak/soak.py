@@ -7,7 +7,7 @@ as it runs, and recomputes the credits from the trace with credits_check.py.
   soak/soak.py [--games 100000] [--segment 1000] [--keno build/keno] [--clock 86000]
 
 Fails (exit status 1) when the credits disagree, the run does not end by the player's quit,
-the descriptors open at the end differ from those after a tenth of the run, or, with --flat-memory MIB,
+the descriptors open late in the run differ from those open early, or, with --flat-memory MIB,
 the resident memory grows by more than MIB after the first tenth of the run.
 """
 import argparse
@@ -81,8 +81,13 @@ class Watch(threading.Thread):
         fields = dict(line.split(":", 1) for line in status.splitlines() if ":" in line)
         rss = int(fields["VmRSS"].split()[0])
         self.peak_kib = max(self.peak_kib, int(fields["VmHWM"].split()[0]))
-        fds = len(os.listdir(f"/proc/{self.pid}/fd"))
-        self.samples.append((time.monotonic(), rss, fds))
+        fds = []
+        for fd in os.listdir(f"/proc/{self.pid}/fd"):
+            try:
+                fds.append(os.readlink(f"/proc/{self.pid}/fd/{fd}"))
+            except FileNotFoundError:
+                pass  # closed meanwhile
+        self.samples.append((time.monotonic(), rss, sorted(fds)))
 
     def run(self):
         while not self.done.is_set():
@@ -128,11 +133,24 @@ def main():
 
     samples = watch.samples
     early = samples[len(samples) // 10] if samples else (0, 0, 0)
+    # Descriptors: those open in the first and in the last sample taken while the trace was
+    # open, leaving out the files the game opens for a moment in its folder (the picks file
+    # and its new copy while it saves, the state file at the end), of which no sample may
+    # show more than two.
+    def passing(fds):
+        return [f for f in fds if f.startswith(str(work)) and not f.endswith("trace.jsonl")]
+    tracing = [[f for f in s[2] if f not in passing(s[2])] for s in samples
+               if any(f.endswith("trace.jsonl") for f in s[2])]
+    fds_early, fds_late = (tracing[0], tracing[-1]) if tracing else (None, None)
+    most_passing = max((len(passing(s[2])) for s in samples), default=0)
     report = {
         "games": credits["games"], "seconds": round(seconds, 1),
         "games_per_second": round(credits["games"] / seconds), "peak_rss_mib": round(watch.peak_kib / 1024, 1),
-        "rss_mib_at_a_tenth": round(early[1] / 1024, 1), "rss_mib_at_the_end": round(samples[-1][1] / 1024, 1) if samples else None,
-        "fds_at_a_tenth": early[2], "fds_at_the_end": samples[-1][2] if samples else None,
+        "rss_mib_at_a_tenth": round(early[1] / 1024, 1),
+        "rss_mib_most_after_a_tenth": round(max(s[1] for s in samples[len(samples) // 10:]) / 1024, 1) if samples else None,
+        "rss_mib_at_the_end": round(samples[-1][1] / 1024, 1) if samples else None,
+        "fds_early": len(fds_early) if fds_early is not None else None,
+        "fds_late": len(fds_late) if fds_late is not None else None,
         "samples": len(samples), "trace_mib": round(trace_bytes / 2**20), "ended": state["ended"],
         "exit_status": status, **credits,
     }
@@ -140,8 +158,10 @@ def main():
     failures = []
     if status != 0 or state["ended"] != "quit":
         failures.append(f"the run ended as {state['ended']} with exit status {status}")
-    if samples and early[2] != samples[-1][2]:
-        failures.append(f"{early[2]} descriptors open after a tenth of the run, {samples[-1][2]} at the end")
+    if fds_early is None or fds_early != fds_late:
+        failures.append(f"descriptors open early in the run: {fds_early}; late in it: {fds_late}")
+    if most_passing > 2:
+        failures.append(f"{most_passing} descriptors open at once in the game's folder")
     if args.flat_memory is not None and samples and samples[-1][1] - early[1] > args.flat_memory * 1024:
         failures.append(f"resident memory grew from {early[1]} KiB to {samples[-1][1]} KiB")
     for failure in failures:
