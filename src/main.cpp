@@ -12,6 +12,7 @@
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/terminal/terminal_backend.h"
 
 namespace {
 
@@ -89,8 +90,26 @@ int RunHeadless(const Options& o) {
     return outcome.exit_code;
 }
 
+// Where there is no display the game runs on the terminal, its graphics mode switch failing.
+int RunOnTerminal(const Options& o) {
+    keno::TerminalBackend backend;
+    PlatformSetup setup = o.setup;
+    setup.vga = false;
+    keno::Platform platform(backend, setup);
+    backend.Attach(platform);
+    keno::PlatformScope scope(platform);
+    return keno::PlayGame().exit_code;
+}
+
 int RunDesktop(const Options& o) {
-    keno::SdlBackend backend;
+    std::optional<keno::SdlBackend> window;
+    try {
+        window.emplace();
+    } catch (const keno::NoDisplay& e) {
+        std::cerr << "keno: " << e.what() << "\n";
+        return RunOnTerminal(o);
+    }
+    keno::SdlBackend& backend = *window;
     keno::Platform platform(backend, o.setup);
     backend.Attach(platform);
     keno::PlatformScope scope(platform);

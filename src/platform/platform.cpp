@@ -112,9 +112,7 @@ std::string ReadKey() {
         if (p.keys.empty()) return "";
     }
     p.empty_reads = 0;
-    std::string key = std::move(p.keys.front());
-    p.keys.pop_front();
-    return key;
+    return p.keys.Pop();
 }
 
 int16_t InputNumber(std::string_view prompt) {

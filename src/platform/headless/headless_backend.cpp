@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/platform.h"
 
 namespace keno {
@@ -40,7 +40,7 @@ void HeadlessBackend::WaitForInput() {
     t_us_ = std::max(t_us_, platform_->tone_end_us);
     Trace({{"t_us", t_us_}, {"input", line.text}});
     if (line.kind == ScriptLine::Kind::Key) {
-        platform_->keys.push_back(line.key);
+        platform_->keys.Push(line.key);
     } else {
         platform_->mouse.MoveTo(line.x, line.y);
         platform_->mouse.Press(line.buttons);
