@@ -4,7 +4,8 @@
 
 #include "board/board.h"
 #include "board/painting.h"
-#include "game/game_state.h"
+#include "draw/show_picks.h"
+#include "state/game_state.h"
 #include "game/run.h"
 #include "harness.h"
 

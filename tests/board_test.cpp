@@ -30,10 +30,11 @@ GameRun StartWithPicks(const std::string& picks = "5\r\n17\r\n80\r\n0\r\n") {
     return PlayScript("key x\n", setup);
 }
 
-// Cells a field prints into, which therefore differ from the board text.
+// Cells a field or the bet menu's bar prints into, which therefore differ from the board text.
 bool InField(int row, int column) {
     return (row >= 2 && row <= 10 && column >= 20 && column <= 60) || (row == 29 && column >= 8 && column <= 10) ||
-           (row == 50 && column >= 8 && column <= 10) || (row == 50 && column >= 67 && column <= 71);
+           (row == 50 && column >= 8 && column <= 10) || (row == 50 && column >= 67 && column <= 71) ||
+           (row == 56 && column >= 7 && column <= 72) || (row == 57 && column >= 36 && column <= 42);
 }
 
 TEST(Board, TextStandsFromColumnFourInYellow) {
@@ -48,7 +49,7 @@ TEST(Board, TextStandsFromColumnFourInYellow) {
                 << "row " << row << " column " << column;
         }
         EXPECT_EQ(run.Text(row, 1, 3), "   ") << row;
-        EXPECT_EQ(run.Ink(row, 4, 72).find_first_not_of("e0f"), std::string::npos) << row;
+        EXPECT_EQ(run.Ink(row, 4, 72).find_first_not_of(row == 56 ? "e0f4" : "e0f"), std::string::npos) << row;
     }
     EXPECT_EQ(run.Text(59, 1, 80), std::string(80, ' '));
 }
@@ -63,8 +64,11 @@ TEST(Board, CellsSlotsAndTopBoxAreFilled) {
     // The top box margins between its lines and its text rows keep the box colour.
     const Point margins[] = {{152, 6}, {300, 6}, {150, 40}, {481, 40}, {300, 82}};
     for (const Point& p : margins) EXPECT_EQ(run.Pixel(p.x, p.y), 9) << p.x << "," << p.y;
-    // Menu boxes are still black, their frames yellow.
-    EXPECT_EQ(run.Pixel(40, 430), 0);
+    // The first bet menu waits: its bet and Quit boxes blue, the two between light blue,
+    // their frames yellow.
+    EXPECT_EQ(run.Pixel(40, 430), 1);
+    EXPECT_EQ(run.Pixel(360, 430), 9);
+    EXPECT_EQ(run.Pixel(520, 430), 1);
     EXPECT_EQ(run.Pixel(35, 440), 14);
 }
 
@@ -101,7 +105,7 @@ TEST(Board, PicksOutsideTheBoardAreSkippedNotEnding) {
     EXPECT_EQ(run.Text(29, 8, 3), " 2 ");
 }
 
-// The whole board with one small picks file, pixel for pixel. To regenerate after an
+// The whole board with one small picks file and the first bet menu, pixel for pixel. To regenerate after an
 // intended change of the look: KENO_UPDATE_GOLDEN=1 build/tests/game_tests --gtest_filter=Board.Golden*
 TEST(Board, GoldenScreenshot) {
     const GameRun run = StartWithPicks("7\r\n33\r\n41\r\n80\r\n0\r\n");

@@ -1,18 +1,23 @@
 #include "harness.h"
 
 #include <png.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 
-#include "game/game_state.h"
-#include "game/state_dump.h"
+#include "state/game_state.h"
+#include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
 
 namespace keno::test {
@@ -74,20 +79,19 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempD
     if (setup.write_picks) WriteFile(dir / "DUDE10.DAT", setup.picks_file);
     game = GameState{};
     const std::filesystem::path trace = dir / "trace.jsonl";
-    HeadlessBackend backend(ParseScript(script), setup.clock_hundredths, trace, AddGameFields);
     PlatformSetup platform_setup = setup.platform;
     platform_setup.directory = dir.path();
-    Platform platform(backend, platform_setup);
-    backend.Attach(platform);
-    PlatformScope scope(platform);
+    Session<HeadlessBackend> session(platform_setup, ParseScript(script), setup.clock_hundredths, trace,
+                                     AddGameFields);
 
     GameRun run;
     run.outcome = PlayGame();
     const std::filesystem::path state = dir / "state.json";
-    backend.Finish(run.outcome.ended, run.outcome.exit_code, run.outcome.error, state, std::nullopt);
+    session.backend.Finish(RunEndName(run.outcome.ended), run.outcome.exit_code, run.outcome.error, state,
+                           std::nullopt);
     run.state = nlohmann::json::parse(ReadFile(state));
     for (const std::string& line : ReadLines(trace)) run.trace.push_back(nlohmann::json::parse(line));
-    run.page = platform.page;
+    run.page = session.platform.page;
     return run;
 }
 
@@ -111,6 +115,50 @@ std::string WithFileSizeLimit(std::size_t bytes, const std::function<void()>& wr
     }
     setrlimit(RLIMIT_FSIZE, &old);
     return error;
+}
+
+ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+                      const std::function<void()>& before_exec, int seconds) {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        close(out[0]);
+        close(out[1]);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (before_exec) before_exec();
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    ProgramRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{out[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.max_rss_kb = usage.ru_maxrss;
+    return run;
 }
 
 std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height) {
@@ -144,12 +192,9 @@ namespace keno::test {
 
 GameFixture::GameFixture(const std::string& script) {
     game = GameState{};
-    backend_ = std::make_unique<HeadlessBackend>(ParseScript(script), 43200 * 100, TracePath(), nullptr);
     PlatformSetup setup;
     setup.directory = dir_.path();
-    platform_ = std::make_unique<Platform>(*backend_, setup);
-    backend_->Attach(*platform_);
-    scope_ = std::make_unique<PlatformScope>(*platform_);
+    session_ = std::make_unique<Session<HeadlessBackend>>(setup, ParseScript(script), 43200 * 100, TracePath(), nullptr);
     SetGraphicsMode();
     SetTextGrid(80, 60);
 }
@@ -159,7 +204,7 @@ GameFixture::~GameFixture() = default;
 std::string GameFixture::Text(int row, int column, int length) const {
     std::string text;
     for (int c = column; c < column + length; ++c) {
-        const unsigned char ch = platform_->page.TextAt(row, c);
+        const unsigned char ch = session_->platform.page.TextAt(row, c);
         text += ch ? static_cast<char>(ch) : ' ';
     }
     return text;

@@ -13,6 +13,7 @@
 #include "game/run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "platform/session.h"
 
 namespace keno::test {
 
@@ -62,6 +63,17 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup = {});
 // returns the message of the platform error it raised, or "" when it raised none.
 std::string WithFileSizeLimit(std::size_t bytes, const std::function<void()>& write);
 
+struct ProgramRun {
+    int status = -1;          // the exit status; -1 when killed (by the time limit or otherwise)
+    std::string output;       // standard output and error together
+    long max_rss_kb = 0;      // the largest resident set the program had
+};
+
+// Runs `argv` (argv[0] a path) in `dir`, with `before_exec` run in the child first (to set a
+// limit or drop privileges); killed after `seconds`, so that a hang fails instead of waiting.
+ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+                      const std::function<void()>& before_exec = {}, int seconds = 60);
+
 // The pixels of an 8-bit indexed PNG (the page's screenshot format); empty if unreadable.
 std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height);
 
@@ -75,7 +87,7 @@ class GameFixture {
 public:
     explicit GameFixture(const std::string& script = "");
     ~GameFixture();
-    Platform& platform() const { return *platform_; }
+    Platform& platform() const { return session_->platform; }
     const TempDir& dir() const { return dir_; }
     // Where the trace goes, outside the game's own directory.
     std::filesystem::path TracePath() const { return trace_dir_ / "trace.jsonl"; }
@@ -86,9 +98,7 @@ public:
 
 private:
     TempDir dir_, trace_dir_;
-    std::unique_ptr<HeadlessBackend> backend_;
-    std::unique_ptr<Platform> platform_;
-    std::unique_ptr<PlatformScope> scope_;
+    std::unique_ptr<Session<HeadlessBackend>> session_;
 };
 
 }  // namespace keno::test

@@ -42,10 +42,7 @@ struct Entry {
 };
 
 Entry Enter(const std::string& script) {
-    HeadlessBackend backend(ParseScript(script), 0, std::nullopt, nullptr);
-    Platform platform(backend, {});
-    backend.Attach(platform);
-    PlatformScope scope(platform);
+    Session<HeadlessBackend> session(PlatformSetup{}, ParseScript(script), 0, std::nullopt, nullptr);
     SetGraphicsMode();
     SetTextGrid(80, 60);
     Locate(1, 1);
@@ -54,7 +51,7 @@ Entry Enter(const std::string& script) {
     for (int row = 1; row <= 6; ++row) {
         std::string text;
         for (int column = 1; column <= 20; ++column) {
-            const unsigned char c = platform.page.TextAt(row, column);
+            const unsigned char c = session.platform.page.TextAt(row, column);
             text += c ? static_cast<char>(c) : ' ';
         }
         e.rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));

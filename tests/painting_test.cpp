@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "board/board.h"
+#include "board/menu_bar.h"
 #include "board/painting.h"
+#include "draw/show_picks.h"
 #include "draw/pay_table.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "harness.h"
 
 namespace keno {
@@ -105,12 +107,12 @@ TEST_F(PaintingTest, ClearMenuBarLeavesEmptyBlackBoxes) {
     PrintText("Erase ");
     Locate(57, 36);
     PrintText(": ON  :");
-    for (const Point& p : kMenuBoxFillPoints) Paint(p.x, p.y, 1, kBorderColor);
+    for (const MenuBox& box : kMenuBar) Paint(box.seed.x, box.seed.y, 1, kBorderColor);
     SetColor(4);
     Locate(56, 36);
     PrintText("T");  // a hot-key letter outside the blanked columns
     ClearMenuBar();
-    for (const Point& p : kMenuBoxFillPoints) EXPECT_EQ(Pixel(p), 0);
+    for (const MenuBox& box : kMenuBar) EXPECT_EQ(Pixel(box.seed), 0);
     EXPECT_EQ(f.Text(56, 7, 6), "      ");
     EXPECT_EQ(f.Text(57, 36, 7), "       ");
     for (int y = 448; y < 456; ++y)

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/pay_table.h"
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "harness.h"
 #include "platform/page.h"
 

@@ -1,8 +1,8 @@
 // The saved picks file: loading, saving, and the faults a save must never have.
 #include <gtest/gtest.h>
 
-#include "game/game_state.h"
-#include "game/picks_file.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
 #include "harness.h"
 
 namespace keno {

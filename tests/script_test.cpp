@@ -1,6 +1,7 @@
 // The headless script: what each line becomes, and the lines it refuses.
 #include <gtest/gtest.h>
 
+#include "harness.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
 
@@ -11,27 +12,49 @@ TEST(Script, LinesBecomeActions) {
     const std::vector<ScriptLine> lines = ParseScript(
         "# a comment\n\nkey S\nkey <\nkey Enter\nkey F12\nkey Up\ntype ab\nclick 10 20\nclick 5 6 2\n"
         "wait 1.25\nscreenshot out.png\nstate s.json\r\n");
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0].key, "S");
     EXPECT_EQ(lines[0].line_number, 3);
     EXPECT_EQ(lines[1].key, "<");
     EXPECT_EQ(lines[2].key, "\r");
     EXPECT_EQ(lines[3].key, ExtendedKey(134));
     EXPECT_EQ(lines[4].key, std::string("\0H", 2));
-    EXPECT_EQ(lines[5].key, "a");
-    EXPECT_EQ(lines[5].text, "key a");
-    EXPECT_EQ(lines[6].key, "b");
-    EXPECT_EQ(lines[7].kind, ScriptLine::Kind::Click);
-    EXPECT_EQ(lines[7].buttons, 1);
-    EXPECT_EQ(lines[8].buttons, 2);
-    EXPECT_EQ(lines[9].wait_us, 1'250'000);
-    EXPECT_EQ(lines[10].text, "out.png");
-    EXPECT_EQ(lines[11].kind, ScriptLine::Kind::State);
-    EXPECT_EQ(lines[11].text, "s.json");
+    EXPECT_EQ(lines[5].kind, ScriptLine::Kind::Type);  // one line; its keys are delivered one by one
+    EXPECT_EQ(lines[5].text, "ab");
+    EXPECT_TRUE(lines[5].IsInput());
+    EXPECT_EQ(lines[6].kind, ScriptLine::Kind::Click);
+    EXPECT_EQ(lines[6].buttons, 1);
+    EXPECT_EQ(lines[7].buttons, 2);
+    EXPECT_EQ(lines[8].wait_us, 1'250'000);
+    EXPECT_EQ(lines[9].text, "out.png");
+    EXPECT_EQ(lines[10].kind, ScriptLine::Kind::State);
+    EXPECT_EQ(lines[10].text, "s.json");
+}
+
+// Each character of a type line is its own key press, at its own wait, traced as a key line.
+TEST(Script, TypeDeliversOneKeyPerWait) {
+    test::GameFixture f("type ab\nkey c\n");
+    Platform& p = f.platform();
+    for (const char* key : {"a", "b", "c"}) {
+        p.backend.WaitForInput();
+        ASSERT_EQ(p.keys.size(), 1u);
+        EXPECT_EQ(p.keys.Pop(), key);
+    }
+    EXPECT_THROW(p.backend.WaitForInput(), InputExhausted);
+    EXPECT_EQ(f.Trace(), (std::vector<std::string>{"{\"t_us\":0,\"input\":\"key a\"}",
+                                                   "{\"t_us\":0,\"input\":\"key b\"}",
+                                                   "{\"t_us\":0,\"input\":\"key c\"}"}));
+}
+
+std::string Repeat(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
 }
 
 TEST(Script, RefusesUnknownLinesNamingThem) {
-    const std::pair<const char*, const char*> bad[] = {
+    const std::string eighty_x(80, 'x');
+    const std::pair<std::string, std::string> bad[] = {
         {"key S\njump 3\n", "script line 2: unknown command 'jump'"},
         {"key Return\n", "script line 1: unknown key 'Return'"},
         {"key ab\n", "script line 1: unknown key 'ab'"},
@@ -41,11 +64,20 @@ TEST(Script, RefusesUnknownLinesNamingThem) {
         {"wait -1\n", "script line 1: wait takes a number of seconds"},
         {"screenshot\n", "script line 1: screenshot needs a file name"},
         {"type\n", "script line 1: type needs some text"},
+        {"type caf\xc3\xa9\n", "script line 1: type takes printable characters only"},
+        // A bad line is echoed escaped and cut short, its line number kept.
+        {"key S\n" + std::string(1'000'000, 'x') + "\n", "script line 2: unknown command '" + eighty_x + "...'"},
+        {std::string("ju\0mp\x1b[2J\n", 10), "script line 1: unknown command 'ju\\x00mp\\x1b[2J'"},
+        {"key \x7f\n", "script line 1: unknown key '\\x7f'"},
+        {"key it's\\\n", "script line 1: unknown key 'it\\'s\\\\'"},
+        // Virtual time is bounded: the waits may add up to kMaxScriptWaitSeconds, no more.
+        {Repeat("wait 1000000\n", 1000) + "wait 0.01\n",
+         "script line 1001: the waits add up to more than 1000000000 seconds"},
     };
     for (const auto& [script, message] : bad) {
         try {
             ParseScript(script);
-            ADD_FAILURE() << script;
+            ADD_FAILURE() << Escaped(script);
         } catch (const ScriptError& e) {
             EXPECT_EQ(std::string(e.what()), message);
         }

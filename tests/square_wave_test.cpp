@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,8 +29,6 @@ struct ToneCase {
     const char* name;
     int hz;
 };
-
-void PrintTo(const ToneCase& tone, std::ostream* os) { *os << tone.hz << " Hz"; }
 
 class SquareWaveSpectrum : public testing::TestWithParam<ToneCase> {};
 

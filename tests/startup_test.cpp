@@ -85,10 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {4, 28, "Press a Key to Continue..."}}}),
     [](const testing::TestParamInfo<WelcomeCase>& info) { return std::string(info.param.name); });
 
+// A button held (here the right one) ends the welcome; moving the pointer does not.
 TEST(Welcome, ClickOrHeldButtonEndsTheMouseWait) {
     const GameRun run = PlayScript("click 5 5 2\n");
     EXPECT_EQ(run.state["grid"], nlohmann::json({80, 60}));
-    EXPECT_EQ(run.state["mouse_bx"], 2);  // the buttons of the status call that ended the wait
+    EXPECT_EQ(run.Text(56, 7, 5), "Bet 1");
+    const GameRun moved = PlayScript("click 5 5 0\n");  // the pointer moves, no button is down
+    EXPECT_EQ(moved.state["grid"], nlohmann::json({80, 30}));
 }
 
 TEST(Welcome, ExtendedKeyEndsTheWait) {

@@ -5,6 +5,7 @@
 
 #include "harness.h"
 #include "platform/error.h"
+#include "platform/headless/script.h"
 #include "platform/text_files.h"
 
 namespace keno {
@@ -18,7 +19,7 @@ using test::WriteFile;
 using Read = std::variant<int, ErrorCode>;
 
 struct ReadCase {
-    const char* contents;
+    std::string contents;
     std::vector<Read> reads;  // read in turn while AtEnd is false; then AtEnd must be true
 };
 
@@ -40,31 +41,38 @@ TEST(ReadInteger, TableOfFileContents) {
         {"32767\r\n-32768\r\n", {32767, -32768}},
         {"99999\r\n", {overflow}},
         {"4\r\n\x1a", {4}},
+        // A field keeps its first characters; the rest of it is passed over.
+        {std::string(300, '0') + "7\r\n3\r\n", {0, 3}},
+        {"1" + std::string(kMaxFieldChars - 1, '0') + "0\r\n", {overflow}},
+        // The file ends, as far as the reader goes, after its first kMaxInputBytes.
+        {std::string(kMaxInputBytes - 1, ' ') + "12\r\n5\r\n", {1}},
+        {std::string(kMaxInputBytes, '\0'), {0}},
     };
     for (const ReadCase& c : cases) {
         TempDir dir;
         WriteFile(dir / "F.DAT", c.contents);
+        const std::string shown = Escaped(c.contents);
         TextFiles files(dir.path());
         files.OpenInput("F.DAT", 1);
         for (const Read& expected : c.reads) {
-            ASSERT_FALSE(files.AtEnd(1)) << c.contents;
+            ASSERT_FALSE(files.AtEnd(1)) << shown;
             if (std::holds_alternative<int>(expected)) {
-                EXPECT_EQ(files.ReadInteger(1), std::get<int>(expected)) << c.contents;
+                EXPECT_EQ(files.ReadInteger(1), std::get<int>(expected)) << shown;
             } else {
                 try {
                     files.ReadInteger(1);
-                    ADD_FAILURE() << c.contents;
+                    ADD_FAILURE() << shown;
                 } catch (const PlatformError& e) {
-                    EXPECT_EQ(e.code(), std::get<ErrorCode>(expected)) << c.contents;
+                    EXPECT_EQ(e.code(), std::get<ErrorCode>(expected)) << shown;
                 }
                 break;
             }
         }
         if (!c.reads.empty() && std::holds_alternative<ErrorCode>(c.reads.back())) continue;
-        EXPECT_TRUE(files.AtEnd(1)) << c.contents;
+        EXPECT_TRUE(files.AtEnd(1)) << shown;
         try {
             files.ReadInteger(1);
-            ADD_FAILURE() << "read past the end of " << c.contents;
+            ADD_FAILURE() << "read past the end of " << shown;
         } catch (const PlatformError& e) {
             EXPECT_STREQ(e.what(), "Input past end of file");
         }
@@ -98,6 +106,19 @@ TEST(TextFiles, WritesDigitsWithCrLf) {
     for (int v : {5, 17, -80, 0}) files.WriteInteger(1, v);
     files.CloseFile(1);
     EXPECT_EQ(ReadFile(dir / "OUT.DAT"), "5\r\n17\r\n-80\r\n0\r\n");
+}
+
+TEST(TextFiles, MissingFolderReadsAsNoFileAndIsMadeAtTheFirstWrite) {
+    TempDir dir;
+    TextFiles files(dir / "data" / "keno");
+    EXPECT_THROW(files.OpenInput("DUDE10.DAT", 1), PlatformError);
+    files.OpenOutput("Dude10.dat", 1);
+    files.WriteInteger(1, 0);
+    files.CloseFile(1);
+    EXPECT_EQ(ReadFile(dir / "data" / "keno" / "Dude10.dat"), "0\r\n");
+    WriteFile(dir / "plain", "x");
+    TextFiles in_a_file(dir / "plain" / "keno");
+    EXPECT_THROW(in_a_file.OpenOutput("Dude10.dat", 1), PlatformError);
 }
 
 TEST(TextFiles, EverySpellingReachesTheOneFile) {
@@ -142,6 +163,23 @@ TEST(TextFiles, FailedWriteLeavesTheOldFileWholeAndReportsIt) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     files.OpenInput("P.DAT", 1);  // nothing is left open
     files.CloseFile(1);
+}
+
+// The new file takes the old one's permissions, also when a link leads to it.
+TEST(TextFiles, ReplacedFileKeepsItsPermissions) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    WriteFile(dir / "real/P.DAT", "1\r\n");
+    fs::permissions(dir / "real/P.DAT", fs::perms(0640));
+    fs::create_symlink("real/P.DAT", dir / "P.DAT");
+    TextFiles files(dir.path());
+    files.OpenOutput("P.DAT", 1);
+    files.WriteInteger(1, 7);
+    files.CloseFile(1);
+    EXPECT_EQ(ReadFile(dir / "real/P.DAT"), "7\r\n");
+    EXPECT_EQ(fs::status(dir / "real/P.DAT").permissions(), fs::perms(0640));
+    EXPECT_TRUE(fs::is_symlink(dir / "P.DAT"));
 }
 
 }  // namespace

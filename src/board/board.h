@@ -1,6 +1,5 @@
 #pragma once
 // The board on screen: its text, its fixed fields and the regions its yellow lines close.
-#include <array>
 
 namespace keno {
 
@@ -8,17 +7,15 @@ struct Point {
     int x, y;
 };
 
-inline constexpr int kBorderColor = 14;  // every board line and label; the fills stop at it
+// Inside the top box, clear of its text rows' printed characters.
 inline constexpr Point kTopBoxFillPoint = {152, 10};
-// Menu boxes 1 to 7, from the left.
-inline constexpr std::array<Point, 7> kMenuBoxFillPoints = {
-    {{40, 430}, {120, 430}, {200, 430}, {280, 430}, {360, 430}, {440, 430}, {520, 430}}};
 
-// Copies the board text into board_lines.
+// Copies the board text into board_lines.  Writes: board_lines.
 void ReadBoardLines();
 // Sets up the screen and draws the whole board; credits 200 and bet 0 are shown.
+// Reads: board_lines.  Writes: credits, bet, cell_number, cell_color, slot_index.
 void DrawBoard();
-// Blanks the labels of the seven menu boxes and fills the boxes black.
+// Blanks the labels of the seven menu boxes and fills the boxes black; the colour is then 14.
 void ClearMenuBar();
 // Fills the top box light blue and blanks its nine text rows.
 void ClearPayArea();

@@ -1,18 +1,17 @@
 #include "board/painting.h"
 
-#include "draw/pay_table.h"
-#include "game/game_state.h"
+#include "board/fields.h"
+#include "board/sounds.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace keno {
 namespace {
 
-constexpr int kBlankCell = 1, kPicked = 7, kMiss = 9, kHit = 4, kBlankSlot = 11;
-
 // The draw's tone; with the sound off an inaudible tone twice as long keeps the pace.
 void DrawTone(int hz) {
     if (game.sound_off != 0)
-        Tone(30000, game.speed);
+        Pause(game.speed);
     else
         Tone(hz, game.speed / 2.0);
 }
@@ -28,8 +27,8 @@ void PaintCell() {
     }
     if (game.cell_color == kMiss) DrawTone(550);
     if (game.cell_color == kHit) {
-        SetColor(12);
-        Locate(53, 40);
+        SetColor(kLightRed);
+        Locate(kHitsField.row, kHitsField.column);
         PrintNumber(game.hits);
         DrawTone(900);
     }
@@ -51,21 +50,7 @@ void ClearBoard() {
         game.slot_index = static_cast<int16_t>(k);
         PaintSlot();
     }
-    Paint(kTopBoxFillPoint.x, kTopBoxFillPoint.y, 9, kBorderColor);
-}
-
-// The zero that ends picks decides how many cells are painted, not pick_count.
-void ShowPicks() {
-    game.cell_color = kPicked;
-    for (int i = 1; i <= kMaxPicks; ++i) {
-        game.cell_number = game.picks[i];
-        PaintCell();
-        if (game.picks[i] == 0) break;
-    }
-    SetColor(14);
-    Locate(29, 8);
-    PrintNumber(game.pick_count);
-    ShowPayTable();
+    Paint(kTopBoxFillPoint.x, kTopBoxFillPoint.y, kLightBlue, kBorderColor);
 }
 
 }  // namespace keno

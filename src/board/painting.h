@@ -3,6 +3,7 @@
 #include <array>
 
 #include "board/board.h"
+#include "board/colors.h"
 
 namespace keno {
 
@@ -16,16 +17,20 @@ inline constexpr std::array<int, 20> kSlotFillX = {140, 155, 170, 185, 200, 235,
                                                    330, 345, 360, 375, 390, 425, 440, 455, 470, 485};
 inline constexpr int kSlotFillY = 380;
 
+// What the colours of cells and slots mean.
+inline constexpr int kBlankCell = kBlue, kPicked = kLightGray, kMiss = kLightBlue, kHit = kRed,
+                     kBlankSlot = kLightCyan;
+
 Point CellFillPoint(int number);
 
-// Fills the cell of cell_number with cell_color; a drawn miss (9) or hit (4) also plays
-// its tone, and a hit prints the hits count.
+// Fills the cell of cell_number (1 to 80; others paint nothing) with cell_color; a drawn
+// miss (9) or hit (4) also plays its tone, and a hit prints the hits count.
+// Reads: cell_number, cell_color, hits, sound_off, speed.
 void PaintCell();
-// Fills draw slot slot_index with cell_color.
+// Fills draw slot slot_index (1 to 20) with cell_color.  Reads: slot_index, cell_color.
 void PaintSlot();
 // Every cell blank, every slot empty, the top box light blue.
+// Writes: cell_number, cell_color, slot_index.
 void ClearBoard();
-// Paints the picks, prints the pick count and shows the pay table.
-void ShowPicks();
 
 }  // namespace keno

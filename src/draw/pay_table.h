@@ -16,9 +16,11 @@ struct PayEntry {
 // The paying entries of one pick count, in rising hits.
 std::span<const PayEntry> PayEntriesFor(int picks);
 
-// Prints the table of pick_count at the current bet into the top box.
+// Prints the table of pick_count (1 to 10; else the box is left alone) at the current bet
+// into the top box; the colour is then 15.  Reads: pick_count, bet.
 void ShowPayTable();
 // The win of the finished game: the multiplier of (pick_count, hits) times bet, or 0.
+// Reads: pick_count, hits, bet.
 int32_t WinAmount();
 
 }  // namespace keno

@@ -1,20 +1,29 @@
 #include "game/run.h"
 
+#include "exit_status.h"
 #include "game/startup.h"
 #include "platform/platform.h"
 
 namespace keno {
 
+const char* RunEndName(RunEnd end) {
+    switch (end) {
+    case RunEnd::Quit: return "quit";
+    case RunEnd::Error: return "error";
+    case RunEnd::Script: return "script";
+    }
+    return "";
+}
+
 RunOutcome PlayGame() {
     try {
         RunGame();
-        return {"script", 0, ""};
     } catch (const ProgramEnd&) {
-        return {"quit", 0, ""};
+        return {RunEnd::Quit, ToInt(ExitStatus::Ok), ""};
     } catch (const InputExhausted&) {
-        return {"script", 0, ""};
+        return {RunEnd::Script, ToInt(ExitStatus::Ok), ""};
     } catch (const PlatformError& e) {
-        RunOutcome outcome{"error", 255, e.what()};
+        RunOutcome outcome{RunEnd::Error, ToInt(ExitStatus::Fatal), e.what()};
         try {
             ShowErrorReport(e);
         } catch (const InputExhausted&) {

@@ -1,11 +1,15 @@
 #include "game/startup.h"
 
 #include "board/board.h"
-#include "board/painting.h"
-#include "game/game_state.h"
-#include "game/picks_file.h"
+#include "board/centred_text.h"
+#include "board/colors.h"
+#include "draw/show_picks.h"
 #include "input/mouse.h"
+#include "menus/bet_menu.h"
+#include "menus/main_menu.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
 
 namespace keno {
 namespace {
@@ -37,7 +41,7 @@ void SetInitialState() {
 
 // Without a suitable display the player is told so; one key ends the program.
 [[noreturn]] void SorryNoVga() {
-    Trapped([] { SetColor(14); });
+    Trapped([] { SetColor(kYellow); });
     Trapped([] { ClearScreen(); });
     Trapped([] { PrintCentredLine("SORRY. You must have VGA to play this game."); });
     Trapped([] { PrintCentredLine("Press any key to Continue..."); });
@@ -49,7 +53,7 @@ void CheckDisplay() {
     game.vga_ok = -1;
     Trapped([] { SetGraphicsMode(); });
     if (game.vga_ok == 0) SorryNoVga();
-    Trapped([] { SetColor(14); });
+    Trapped([] { SetColor(kYellow); });
     Trapped([] { ClearScreen(); });
     Trapped([] { PrintCentredLine("VGA Detected..."); });
 }
@@ -84,6 +88,8 @@ void RunGame() {
     Welcome();
     DrawBoard();
     ShowPicks();
+    BetMenu();
+    for (;;) MainMenu();
 }
 
 }  // namespace keno

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "game/game_state.h"
+#include "board/centred_text.h"
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace keno {
 

@@ -1,6 +1,9 @@
 #include "platform/page.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 
 #include "platform/error.h"
 #include "platform/fill.h"
@@ -13,6 +16,18 @@ void Require(bool ok, const char* where) {
 }
 
 bool IsColor(int c) { return c >= 0 && c <= 15; }
+
+static_assert(std::endian::native == std::endian::little, "glyph rows are written as little-endian words");
+
+// For each glyph row byte, the 8 pixels as one word: 0xFF where the bit is set, leftmost
+// pixel (bit 7) in the lowest byte, as the page's pixels lie in memory.
+constexpr std::array<uint64_t, 256> kGlyphMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int x = 0; x < 8; ++x)
+            if (bits & (0x80 >> x)) masks[bits] |= uint64_t{0xFF} << (8 * x);
+    return masks;
+}();
 
 }  // namespace
 
@@ -90,10 +105,11 @@ void Page::PutChar(unsigned char c) {
     const int height = font_->height;
     const int x0 = (cursor_column_ - 1) * 8;
     const int y0 = (cursor_row_ - 1) * height;
+    // A glyph row is 8 pixels, written as one word: the ink where the glyph is set, 0 elsewhere.
+    const uint64_t ink = uint64_t{0x0101010101010101} * static_cast<uint8_t>(color_);
     for (int y = 0; y < height; ++y) {
-        uint8_t bits = font_->rows[c][y];
-        uint8_t* row = &pixels_[(y0 + y) * kPageWidth + x0];
-        for (int x = 0; x < 8; ++x) row[x] = (bits & (0x80 >> x)) ? color_ : 0;
+        const uint64_t row = kGlyphMasks[font_->rows[c][y]] & ink;
+        std::memcpy(&pixels_[(y0 + y) * kPageWidth + x0], &row, sizeof row);
     }
     text_[Cell(cursor_row_, cursor_column_)] = c;
     ink_[Cell(cursor_row_, cursor_column_)] = static_cast<uint8_t>(color_);

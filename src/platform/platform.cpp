@@ -155,7 +155,12 @@ void EndProgram() {
     throw ProgramEnd{};
 }
 
-MouseRegisters MouseInterrupt(MouseRegisters registers) { return CurrentPlatform().mouse.Call(registers); }
+MouseRegisters MouseInterrupt(MouseRegisters registers) {
+    Platform& p = CurrentPlatform();
+    const MouseRegisters out = p.mouse.Call(registers);
+    if (registers.ax == 3 && out.bx != 0) p.empty_reads = -1;
+    return out;
+}
 bool MouseDriverInstalled() { return CurrentPlatform().mouse.Installed(); }
 
 void ShowErrorReport(const PlatformError& error) {

@@ -40,7 +40,10 @@ public:
 
     // End of the tone now sounding (or of the last one), in backend microseconds.
     int64_t tone_end_us = 0;
-    // ReadKey calls in a row that found no key; the second one waits for input.
+    // ReadKey calls in a row that found no key; the second one waits for input. A status
+    // call of the mouse driver that reports a button is input seen: the key read of the same
+    // poll pass does not count, so the flush at the start of the next wait never waits (and
+    // never takes the player's next key).
     int empty_reads = 0;
 };
 

@@ -1,11 +1,13 @@
 #include "platform/text_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <random>
 
 #include "platform/error.h"
 #include "platform/number_text.h"
@@ -15,6 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;  // DOS editors end text files with Ctrl-Z
+constexpr int kMaxLinkHops = 40;       // as the kernel's own limit for one path
+constexpr int kTempNameTries = 64;
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -32,13 +36,14 @@ ErrorCode CodeForErrno(int err) {
     case EPERM:
     case EROFS: return ErrorCode::PermissionDenied;
     case ENOSPC:
-    case EDQUOT: return ErrorCode::DiskFull;
+    case EDQUOT:
+    case EFBIG: return ErrorCode::DiskFull;
     case EIO: return ErrorCode::DeviceIoError;
     default: return ErrorCode::PathFileAccessError;
     }
 }
 
-[[noreturn]] void Fail(int err, const char* where) { throw PlatformError(CodeForErrno(err), where); }
+[[noreturn]] void Fail(int err, const std::string& where) { throw PlatformError(CodeForErrno(err), where); }
 
 bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
@@ -53,7 +58,90 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// The file a path finally names, its symbolic links followed, whether or not it exists.
+// Departure: a save goes through a link to the file it names, in that file's directory;
+// replacing the link itself would leave the player's real file behind.
+fs::path FollowLinks(fs::path path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::error_code ec;
+        const fs::path link = fs::read_symlink(path, ec);
+        if (ec) Fail(ec.value(), "OpenOutput");
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    Fail(ELOOP, "OpenOutput");
+}
+
+std::string TempPrefix(const std::string& target) { return "." + target + "."; }
+constexpr const char* kTempSuffix = ".tmp";
+
+bool IsTempOf(const std::string& name, const std::string& target) {
+    const std::string prefix = TempPrefix(target);
+    const std::size_t suffix = std::char_traits<char>::length(kTempSuffix);
+    return name.size() > prefix.size() + suffix && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(name.size() - suffix, suffix, kTempSuffix) == 0;
+}
+
+// A save killed half-way leaves its new file behind. A live save holds a lock on its new
+// file until the rename, so one that can be locked has no owner left and goes; the check
+// that the name still holds the locked file keeps a save that has just renamed it safe.
+// Cleaning is best effort: a leftover that cannot go does not stop the save.
+void RemoveStaleTemps(int dir_fd, const std::string& target) {
+    const int list_fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (list_fd < 0) return;
+    DIR* dir = ::fdopendir(list_fd);
+    if (!dir) {
+        ::close(list_fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!IsTempOf(name, target)) continue;
+        FileDescriptor fd(::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat held {}, named {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode)) continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (::fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dir_fd, name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+// Departure: the new file's name holds the process id and a random part, and it is created
+// exclusively, with a fresh name on a clash, so a leftover of any earlier process (even one
+// with the same id) never stops a save.
+FileDescriptor CreateTemp(int dir_fd, const std::string& target, std::string& name) {
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    static const char kHex[] = "0123456789abcdef";
+    for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+        std::string unique;
+        for (uint64_t bits = random(), i = 0; i < 16; ++i, bits >>= 4) unique += kHex[bits & 15];
+        name = TempPrefix(target) + std::to_string(::getpid()) + "." + unique + kTempSuffix;
+        FileDescriptor fd(::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() >= 0) {
+            ::flock(fd.get(), LOCK_EX | LOCK_NB);  // a fresh file: nobody else can hold it
+            return fd;
+        }
+        if (errno != EEXIST) Fail(errno, "OpenOutput");
+    }
+    Fail(EEXIST, "OpenOutput");
+}
+
 }  // namespace
+
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.Release();
+    }
+    return *this;
+}
 
 TextFiles::TextFiles(fs::path directory) : directory_(std::move(directory)) {}
 
@@ -61,7 +149,7 @@ TextFiles::~TextFiles() { Abandon(); }
 
 fs::path TextFiles::Resolve(const std::string& name) const {
     std::error_code ec;
-    if (fs::exists(directory_ / name, ec)) return directory_ / name;
+    if (fs::exists(fs::symlink_status(directory_ / name, ec))) return directory_ / name;
     std::optional<fs::path> found;
     for (const auto& entry : fs::directory_iterator(directory_, ec)) {
         const std::string candidate = entry.path().filename().string();
@@ -71,40 +159,56 @@ fs::path TextFiles::Resolve(const std::string& name) const {
     return found.value_or(directory_ / name);
 }
 
+// Departure: only a regular file is read. Opening without blocking keeps a FIFO from
+// hanging the start-up; it, a directory or a device is refused as a path error.
 void TextFiles::OpenInput(const std::string& name, int number) {
     if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenInput");
-    const fs::path target = Resolve(name);
-    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail(errno, "OpenInput");
-    std::string data;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            Fail(err == EISDIR ? EISDIR : EIO, "OpenInput");
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    open_ = Open{Mode::Input, number, target, {}, std::move(data)};
+    FileDescriptor fd(::open(Resolve(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) Fail(errno, "OpenInput");
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) Fail(errno, "OpenInput");
+    if (!S_ISREG(st.st_mode)) throw PlatformError(ErrorCode::PathFileAccessError, "OpenInput");
+    open_.emplace();
+    open_->mode = Mode::Input;
+    open_->number = number;
+    open_->fd = std::move(fd);
 }
 
 void TextFiles::OpenOutput(const std::string& name, int number) {
     if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenOutput");
-    static std::atomic<unsigned> serial{0};
-    const fs::path target = Resolve(name);
-    const fs::path temp = target.parent_path() /
-                          ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                           std::to_string(serial++) + ".tmp");
-    // Create it now, so that an unwritable directory is reported when the file is opened.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) Fail(errno, "OpenOutput");
-    ::close(fd);
-    open_ = Open{Mode::Output, number, target, temp, {}};
+    // The folder of the game's files (the command line's --dir) is made at the first save.
+    std::error_code made;
+    fs::create_directories(directory_, made);
+    if (made) Fail(made.value(), "OpenOutput");
+    const fs::path target = FollowLinks(Resolve(name));
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+        // Departure: a save replaces only a regular file; renaming over a device, a FIFO
+        // or a directory a link leads to would destroy something that is not ours.
+        if (!S_ISREG(st.st_mode)) throw PlatformError(ErrorCode::PathFileAccessError, "OpenOutput");
+        // Departure: a file with other hard links is refused rather than split from them:
+        // the crash-safe replace gives the name a new file, and the other names would keep
+        // the old picks without a word. A symbolic link shares the file and works.
+        if (st.st_nlink > 1)
+            throw PlatformError(ErrorCode::PathFileAccessError,
+                                "OpenOutput: " + target.filename().string() + " has other hard links");
+    } else if (errno != ENOENT) {
+        Fail(errno, "OpenOutput");
+    }
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    FileDescriptor dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir_fd.get() < 0) Fail(errno, "OpenOutput");
+    const std::string target_name = target.filename().string();
+    RemoveStaleTemps(dir_fd.get(), target_name);
+    std::string temp;
+    FileDescriptor fd = CreateTemp(dir_fd.get(), target_name, temp);
+    open_.emplace();
+    open_->mode = Mode::Output;
+    open_->number = number;
+    open_->fd = std::move(fd);
+    open_->dir_fd = std::move(dir_fd);
+    open_->target = target_name;
+    open_->temp = temp;
 }
 
 TextFiles::Open& TextFiles::Require(int number, Mode mode, const char* where) {
@@ -113,9 +217,29 @@ TextFiles::Open& TextFiles::Require(int number, Mode mode, const char* where) {
     return *open_;
 }
 
+int TextFiles::Peek(Open& f) {
+    while (f.begin == f.end && !f.eof) {
+        const std::size_t room =
+            static_cast<std::size_t>(std::min<std::uintmax_t>(f.buffer.size(), kMaxInputBytes - f.read_total));
+        if (room == 0) {
+            f.eof = true;
+            break;
+        }
+        const ssize_t n = ::read(f.fd.get(), f.buffer.data(), room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw PlatformError(ErrorCode::DeviceIoError, "ReadInteger");
+        f.begin = 0;
+        f.end = static_cast<std::size_t>(n);
+        f.read_total += f.end;
+        f.eof = n == 0;
+    }
+    return f.begin < f.end ? static_cast<unsigned char>(f.buffer[f.begin]) : -1;
+}
+
 bool TextFiles::AtEnd(int number) {
     Open& f = Require(number, Mode::Input, "AtEnd");
-    return f.pos >= f.data.size() || f.data[f.pos] == kEndOfFileMark;
+    const int c = Peek(f);
+    return c < 0 || c == kEndOfFileMark;
 }
 
 // Skips blanks, takes the field up to a blank, a comma, a line end or the end of the file,
@@ -123,25 +247,24 @@ bool TextFiles::AtEnd(int number) {
 int16_t TextFiles::ReadInteger(int number) {
     Open& f = Require(number, Mode::Input, "ReadInteger");
     if (AtEnd(number)) throw PlatformError(ErrorCode::InputPastEndOfFile, "ReadInteger");
-    const std::string& d = f.data;
-    auto at_end = [&] { return f.pos >= d.size() || d[f.pos] == kEndOfFileMark; };
-    auto blank = [&] { return !at_end() && (d[f.pos] == ' ' || d[f.pos] == '\t'); };
-    while (blank()) ++f.pos;
-    const std::size_t start = f.pos;
-    while (!at_end() && d[f.pos] != ' ' && d[f.pos] != '\t' && d[f.pos] != ',' && d[f.pos] != '\r' &&
-           d[f.pos] != '\n')
-        ++f.pos;
-    const std::string_view field(d.data() + start, f.pos - start);
-    while (blank()) ++f.pos;
-    if (!at_end()) {
-        if (d[f.pos] == ',') {
-            ++f.pos;
-        } else if (d[f.pos] == '\r') {
-            ++f.pos;
-            if (!at_end() && d[f.pos] == '\n') ++f.pos;
-        } else if (d[f.pos] == '\n') {
-            ++f.pos;
-        }
+    auto next = [&] {
+        const int c = Peek(f);
+        return c == kEndOfFileMark ? -1 : c;
+    };
+    auto skip_blanks = [&] {
+        for (int c = next(); c == ' ' || c == '\t'; c = next()) ++f.begin;
+    };
+    skip_blanks();
+    std::string field;
+    for (int c = next(); c >= 0 && c != ' ' && c != '\t' && c != ',' && c != '\r' && c != '\n'; c = next()) {
+        if (field.size() < kMaxFieldChars) field += static_cast<char>(c);
+        ++f.begin;
+    }
+    skip_blanks();
+    const int separator = next();
+    if (separator == ',' || separator == '\r' || separator == '\n') {
+        ++f.begin;
+        if (separator == '\r' && next() == '\n') ++f.begin;
     }
     const std::optional<int16_t> value = RoundToInt16(ParseNumberPrefix(field).value);
     if (!value) throw PlatformError(ErrorCode::Overflow, "ReadInteger");
@@ -172,30 +295,24 @@ void TextFiles::CloseAll() {
 }
 
 void TextFiles::Abandon() {
-    if (open_ && open_->mode == Mode::Output) ::unlink(open_->temp.c_str());
+    if (open_ && open_->mode == Mode::Output && !open_->temp.empty())
+        ::unlinkat(open_->dir_fd.get(), open_->temp.c_str(), 0);
     open_.reset();
 }
 
-// Write, flush to disk, keep the old file's permissions, rename over it, then flush the
-// directory so that the rename itself survives a crash.
+// Write through the descriptor of the exclusive create, flush it to disk, keep the old
+// file's permissions, rename it over the old one, then flush the directory so that the
+// rename itself survives a crash. The lock on the new file is held until the rename.
 void TextFiles::Commit(Open& f) {
-    const int fd = ::open(f.temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) Fail(errno, "CloseFile");
+    const int fd = f.fd.get(), dir_fd = f.dir_fd.get();
     struct stat old {};
-    if (::stat(f.target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    if (!WriteAll(fd, f.data) || ::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        Fail(err, "CloseFile");
-    }
-    if (::close(fd) != 0) Fail(errno, "CloseFile");
-    if (::rename(f.temp.c_str(), f.target.c_str()) != 0) Fail(errno, "CloseFile");
-    const fs::path dir = f.target.parent_path().empty() ? fs::path(".") : f.target.parent_path();
-    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
+    if (::fstatat(dir_fd, f.target.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) ::fchmod(fd, old.st_mode & 07777);
+    if (!WriteAll(fd, f.data) || ::fsync(fd) != 0) Fail(errno, "CloseFile");
+    if (::renameat(dir_fd, f.temp.c_str(), dir_fd, f.target.c_str()) != 0) Fail(errno, "CloseFile");
+    f.temp.clear();  // renamed: nothing is left to remove
+    // Departure: a failed flush of the directory is reported: the new picks are in place,
+    // but the rename may not survive a power cut.
+    if (::fsync(dir_fd) != 0) throw PlatformError(ErrorCode::DeviceIoError, "CloseFile");
 }
 
 }  // namespace keno

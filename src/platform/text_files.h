@@ -1,15 +1,43 @@
 #pragma once
 // The text-file services: one file open at a time, integers one per line with CR LF.
 // Names are matched without regard to case, so every spelling of a name reaches the one
-// file that exists. Output is crash-safe: it goes to a new file beside the old one, which
-// is flushed to disk and renamed over the old one only when the file is closed, so the old
-// contents stay whole until the new ones are complete.
+// file that exists. Only regular files are read or replaced (after following links).
+// Input is read as a stream, so memory stays bounded whatever the file's size. Output is
+// crash-safe: it goes to a new file beside the one it replaces, which is flushed to disk
+// and renamed over it only when the file is closed, so the old contents stay whole until
+// the new ones are complete.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 namespace keno {
+
+// Departure: an input file is read up to its first kMaxInputBytes and a field keeps its
+// first kMaxFieldChars characters, so that neither a huge file nor one without end (a link
+// to /dev/zero, a sparse file of gigabytes) can hang the game or fill its memory. The game
+// reads at most ten numbers; a file it wrote is at most 70 bytes.
+inline constexpr std::uintmax_t kMaxInputBytes = 64 * 1024;
+inline constexpr std::size_t kMaxFieldChars = 255;
+
+// An open descriptor, closed when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    int get() const { return fd_; }
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
 
 class TextFiles {
 public:
@@ -26,7 +54,7 @@ public:
     void CloseFile(int number);
     // Closes whatever is open, committing an output file.
     void CloseAll();
-    // Drops an open output file without touching the old one.
+    // Drops an open output file without touching the one it would replace.
     void Abandon();
 
     // The existing entry of the directory whose name matches `name` without regard to
@@ -38,12 +66,20 @@ private:
     struct Open {
         Mode mode;
         int number;
-        std::filesystem::path target;
-        std::filesystem::path temp;  // output only
-        std::string data;            // input: the whole file; output: what was written
-        std::size_t pos = 0;
+        FileDescriptor fd;      // input: the file; output: the new file, created exclusively
+        FileDescriptor dir_fd;  // output: the directory of the file it replaces
+        std::string target;     // output: the name it replaces, in that directory
+        std::string temp;       // output: the new file's name there
+        std::string data;       // output: what was written
+        // Input: the window of the file read so far.
+        std::array<char, 4096> buffer{};
+        std::size_t begin = 0, end = 0;
+        std::uintmax_t read_total = 0;
+        bool eof = false;
     };
     Open& Require(int number, Mode mode, const char* where);
+    // The next byte of an input file without taking it, or -1 at its end.
+    int Peek(Open& file);
     void Commit(Open& file);
 
     std::filesystem::path directory_;

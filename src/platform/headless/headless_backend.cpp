@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/error.h"
 #include "platform/png.h"
 #include "platform/platform.h"
 
@@ -14,8 +14,9 @@ HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, int64_t start_h
                                  const std::optional<std::filesystem::path>& trace, GameFields game_fields)
     : script_(std::move(script)), start_hundredths_(start_hundredths), game_fields_(std::move(game_fields)) {
     if (trace) {
+        trace_path_ = *trace;
         trace_.open(*trace, std::ios::binary | std::ios::trunc);
-        if (!trace_) throw std::runtime_error("cannot write trace " + trace->string());
+        if (!trace_) throw OutputError("cannot write trace " + trace->string());
     }
 }
 
@@ -25,7 +26,7 @@ void HeadlessBackend::RunToNextInput() {
     for (; next_ < script_.size() && !script_[next_].IsInput(); ++next_) {
         const ScriptLine& line = script_[next_];
         switch (line.kind) {
-        case ScriptLine::Kind::Wait: t_us_ += line.wait_us; break;
+        case ScriptLine::Kind::Wait: t_us_ += line.wait_us; break;  // bounded by the script's total
         case ScriptLine::Kind::Screenshot: WritePagePng(platform_->page, line.text); break;
         case ScriptLine::Kind::State: WriteState(line.text, State()); break;
         default: break;
@@ -36,8 +37,18 @@ void HeadlessBackend::RunToNextInput() {
 void HeadlessBackend::WaitForInput() {
     RunToNextInput();
     if (next_ == script_.size()) throw InputExhausted{};
-    const ScriptLine& line = script_[next_++];
+    const ScriptLine& line = script_[next_];
     t_us_ = std::max(t_us_, platform_->tone_end_us);
+    if (line.kind == ScriptLine::Kind::Type) {
+        const char c = line.text[typed_];
+        Trace({{"t_us", t_us_}, {"input", TypedKeyLine(c)}});
+        platform_->keys.Push(std::string(1, c));
+        if (++typed_ < line.text.size()) return;
+        typed_ = 0;
+        ++next_;
+        return;
+    }
+    ++next_;
     Trace({{"t_us", t_us_}, {"input", line.text}});
     if (line.kind == ScriptLine::Kind::Key) {
         platform_->keys.Push(line.key);
@@ -63,6 +74,7 @@ void HeadlessBackend::Trace(const nlohmann::ordered_json& event) {
     if (!trace_.is_open()) return;
     trace_ << event.dump() << '\n';
     trace_.flush();
+    if (!trace_) throw OutputError("cannot write trace " + trace_path_.string());
 }
 
 nlohmann::json HeadlessBackend::State() const {
@@ -91,7 +103,8 @@ nlohmann::json HeadlessBackend::State() const {
 void HeadlessBackend::WriteState(const std::filesystem::path& file, const nlohmann::json& state) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << state.dump(1) << '\n';
-    if (!out) throw std::runtime_error("cannot write state " + file.string());
+    out.close();
+    if (!out) throw OutputError("cannot write state " + file.string());
 }
 
 void HeadlessBackend::Finish(const std::string& ended, int exit_code, const std::string& error,

@@ -39,6 +39,9 @@ public:
 
     // At the end of the run: the lines still ahead of the next input are reached, then the
     // final state and screenshot are written. `ended` is "quit", "error" or "script".
+    // Departure: a trace, state or screenshot that cannot be written, here or during the
+    // run, throws OutputError (exit status 3) at once, where it was ignored or noticed only
+    // at the end.
     void Finish(const std::string& ended, int exit_code, const std::string& error,
                 const std::optional<std::filesystem::path>& state,
                 const std::optional<std::filesystem::path>& screenshot);
@@ -57,8 +60,10 @@ private:
 
     std::vector<ScriptLine> script_;
     std::size_t next_ = 0;
+    std::size_t typed_ = 0;  // characters of the type line at next_ already delivered
     int64_t start_hundredths_;
     int64_t t_us_ = 0;
+    std::filesystem::path trace_path_;
     std::ofstream trace_;
     GameFields game_fields_;
     Platform* platform_ = nullptr;

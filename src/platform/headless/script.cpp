@@ -1,8 +1,11 @@
 #include "platform/headless/script.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -37,9 +40,10 @@ bool ParseInt(const std::string& text, int& value) {
     return ec == std::errc() && ptr == end;
 }
 
-bool IsPrintable(const std::string& s) {
-    return s.size() == 1 && static_cast<unsigned char>(s[0]) >= 0x20 && static_cast<unsigned char>(s[0]) < 0x7F;
-}
+bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; }
+bool IsPrintable(const std::string& s) { return s.size() == 1 && IsPrintable(s[0]); }
+
+std::string Quoted(std::string_view text) { return "'" + Escaped(text) + "'"; }
 
 ScriptLine Key(int number, const std::string& key, const std::string& text) {
     ScriptLine line{ScriptLine::Kind::Key, number, text};
@@ -48,6 +52,28 @@ ScriptLine Key(int number, const std::string& key, const std::string& text) {
 }
 
 }  // namespace
+
+// Departure: a bad line is echoed escaped and cut short, never raw: a line may be a
+// megabyte long or hold NUL and control bytes.
+std::string Escaped(std::string_view text) {
+    constexpr std::size_t kShown = 80;
+    std::string out;
+    for (const char c : text) {
+        if (out.size() >= kShown) return out + "...";
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += c;
+        } else if (IsPrintable(c)) {
+            out += c;
+        } else {
+            out += "\\x";
+            out += "0123456789abcdef"[byte >> 4];
+            out += "0123456789abcdef"[byte & 15];
+        }
+    }
+    return out;
+}
 
 bool ParseHundredths(const std::string& text, int64_t& hundredths) {
     const std::size_t dot = text.find('.');
@@ -63,6 +89,7 @@ bool ParseHundredths(const std::string& text, int64_t& hundredths) {
 
 std::vector<ScriptLine> ParseScript(const std::string& text) {
     std::vector<ScriptLine> lines;
+    int64_t total_wait_us = 0;
     std::istringstream in(text);
     std::string raw;
     for (int number = 1; std::getline(in, raw); ++number) {
@@ -80,14 +107,15 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
             } else if (auto it = NamedKeys().find(rest); it != NamedKeys().end()) {
                 lines.push_back(Key(number, it->second, body));
             } else {
-                Bad(number, "unknown key '" + rest + "'");
+                Bad(number, "unknown key " + Quoted(rest));
             }
         } else if (command == "type") {
             if (rest.empty()) Bad(number, "type needs some text");
-            for (char c : rest) {
-                if (!IsPrintable(std::string(1, c))) Bad(number, "type takes printable characters only");
-                lines.push_back(Key(number, std::string(1, c), "key " + std::string(1, c)));
-            }
+            for (char c : rest)
+                if (!IsPrintable(c)) Bad(number, "type takes printable characters only");
+            // Kept as one line, delivered a character at a time, so that the script's memory
+            // stays in proportion to its text.
+            lines.push_back(ScriptLine{ScriptLine::Kind::Type, number, rest});
         } else if (command == "click") {
             std::istringstream words(rest);
             std::vector<std::string> args;
@@ -102,10 +130,13 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
         } else if (command == "wait") {
             double seconds = 0;
             std::istringstream number_text(rest);
-            if (!(number_text >> seconds) || !number_text.eof() || !(seconds >= 0) || seconds > 1e6)
+            if (!(number_text >> seconds) || !number_text.eof() || !(seconds >= 0) || seconds > kMaxWaitSeconds)
                 Bad(number, "wait takes a number of seconds");
             ScriptLine line{ScriptLine::Kind::Wait, number, body};
             line.wait_us = std::llround(seconds * 1'000'000.0);
+            total_wait_us += line.wait_us;
+            if (total_wait_us > kMaxScriptWaitSeconds * 1'000'000)
+                Bad(number, "the waits add up to more than " + std::to_string(kMaxScriptWaitSeconds) + " seconds");
             lines.push_back(line);
         } else if (command == "screenshot" || command == "state") {
             if (rest.empty()) Bad(number, command + " needs a file name");
@@ -113,18 +144,32 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
                             rest};
             lines.push_back(line);
         } else {
-            Bad(number, "unknown command '" + command + "'");
+            Bad(number, "unknown command " + Quoted(command));
         }
     }
     return lines;
 }
 
+// Read with plain reads, so that a failing one (a directory reads as EISDIR) is an error
+// and not an empty script. A pipe is fine: `--script <(...)` reads to its end.
 std::vector<ScriptLine> LoadScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ScriptError("cannot read script " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str());
+    const ScriptError unreadable("cannot read script " + Escaped(file.string()));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw unreadable;
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw unreadable;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return ParseScript(text);
 }
 
 }  // namespace keno

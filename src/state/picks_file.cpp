@@ -1,6 +1,6 @@
-#include "game/picks_file.h"
+#include "state/picks_file.h"
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/platform.h"
 
 namespace keno {

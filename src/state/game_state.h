@@ -5,15 +5,24 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/error.h"
+
 namespace keno {
 
-// A fixed array indexed from 1, as the game counts; an index out of range is a bug and throws.
+// A fixed array indexed from 1, as the game counts. An index out of range is the platform's
+// "Subscript out of range", reported like every other fatal error.
 template <typename T, int N>
 struct OneBased {
     std::array<T, N> items{};
-    T& operator[](int i) { return items.at(static_cast<std::size_t>(i - 1)); }
-    const T& operator[](int i) const { return items.at(static_cast<std::size_t>(i - 1)); }
+    T& operator[](int i) { return items[Index(i)]; }
+    const T& operator[](int i) const { return items[Index(i)]; }
     static constexpr int size() { return N; }
+
+private:
+    static std::size_t Index(int i) {
+        if (i < 1 || i > N) throw PlatformError(ErrorCode::SubscriptOutOfRange, "OneBased");
+        return static_cast<std::size_t>(i - 1);
+    }
 };
 
 inline constexpr int kBoardLines = 58;
@@ -21,7 +30,9 @@ inline constexpr int kMaxPicks = 10;
 inline constexpr int kDrawCount = 20;
 
 struct GameState {
-    int16_t credits = 0;
+    // Departure: credits are held in 32 bits, not 16, so that a win of 36000 or 40000 and
+    // long play never wrap; the screen number format and the state dump show the true value.
+    int32_t credits = 0;
     int16_t bet = 0;
     int16_t hits = 0;
     int16_t pick_count = 0;
@@ -41,11 +52,5 @@ struct GameState {
 };
 
 extern GameState game;
-
-// The column at which center_text is printed centred: 41 - length / 2, rounded down.
-int16_t CenterColumn();
-
-// center_text := text; Locate at its centred column on the current row; print it with a line end.
-void PrintCentredLine(std::string_view text);
 
 }  // namespace keno

@@ -1,10 +1,9 @@
-#include "game/game_state.h"
+#include "board/centred_text.h"
 
 #include "platform/platform.h"
+#include "state/game_state.h"
 
 namespace keno {
-
-GameState game;
 
 int16_t CenterColumn() { return static_cast<int16_t>(41 - static_cast<int>(game.center_text.size()) / 2); }
 
@@ -12,6 +11,12 @@ void PrintCentredLine(std::string_view text) {
     game.center_text = text;
     Locate({}, CenterColumn());
     PrintText(game.center_text, LineEnd::Yes);
+}
+
+void PrintCentred(int row, std::string_view text) {
+    game.center_text = text;
+    Locate(row, CenterColumn());
+    PrintText(game.center_text);
 }
 
 }  // namespace keno

@@ -1,6 +1,6 @@
-#include "game/state_dump.h"
+#include "state/state_dump.h"
 
-#include "game/game_state.h"
+#include "state/game_state.h"
 #include "platform/cp437.h"
 
 namespace keno {

@@ -1,0 +1,9 @@
+#include "board/sounds.h"
+
+#include "platform/platform.h"
+
+namespace keno {
+
+void Pause(double ticks) { Tone(kSilentHz, ticks); }
+
+}  // namespace keno

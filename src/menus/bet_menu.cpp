@@ -1,0 +1,60 @@
+#include "menus/bet_menu.h"
+
+#include <string>
+
+#include "board/colors.h"
+#include "board/fields.h"
+#include "board/menu_bar.h"
+#include "draw/pay_table.h"
+#include "input/mouse.h"
+#include "input/wait.h"
+#include "menus/bar_faces.h"
+#include "platform/platform.h"
+#include "state/game_state.h"
+
+namespace keno {
+namespace {
+
+constexpr Face kBet = &MenuBox::bet;
+
+// Printed over the main menu's labels; the blanks cover the sound state, Slower and Faster.
+void DrawBetBar() {
+    SetColor(kYellow);
+    PrintLabels(kBet, 1, 4);
+    Locate(kSoundStateRow, kSoundStateColumn);
+    PrintText(std::string(kSoundStateWidth, ' '));
+    PrintLabels(kBet, 5, kQuitBox);
+    FillBoxes(kBet, 1, kQuitBox);
+    PrintHotKeys(kBet, 1, kQuitBox);
+}
+
+// The box number is the bet.
+int ChooseBet() {
+    for (;;) {
+        const int choice = MenuChoice(kBet, WaitForClickOrKey(WaitForm::Menu));
+        if (choice == kQuitBox) {
+            MouseReset();
+            EndProgram();
+        }
+        if (choice == kBarEdge) return game.bet;
+        if (choice != kNoBox) return choice;
+        Beep();
+    }
+}
+
+}  // namespace
+
+void BetMenu() {
+    DrawBetBar();
+    game.bet = static_cast<int16_t>(ChooseBet());
+    SetColor(kWhite);
+    Locate(kBetField.row, kBetField.column);
+    PrintNumber(game.bet);
+    game.hits = 0;
+    SetColor(kLightRed);
+    Locate(kHitsField.row, kHitsField.column);
+    PrintNumber(game.hits);
+    ShowPayTable();
+}
+
+}  // namespace keno

@@ -1,0 +1,7 @@
+#include "state/game_state.h"
+
+namespace keno {
+
+GameState game;
+
+}  // namespace keno

@@ -1,0 +1,365 @@
+// Hostile input: whatever sits in the game's directory or its script, the game never hangs,
+// never eats memory, and never loses or detaches the player's picks. One table: each case
+// builds a directory, does one thing (a whole headless run of the game binary, or a save of
+// new picks through the platform) and expects a report, an exit status and the picks file's
+// bytes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <optional>
+
+#include "exit_status.h"
+#include "harness.h"
+#include "platform/session.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
+
+namespace keno {
+namespace {
+
+// While set, a flush of a directory fails with EIO. No file system here fails one on
+// demand, so this test program takes the C library's place for fsync; every call still
+// goes to the kernel, and only the directory's flush is made to fail.
+bool fail_directory_fsync = false;
+
+}  // namespace
+}  // namespace keno
+
+extern "C" int fsync(int fd) {
+    struct stat st {};
+    if (keno::fail_directory_fsync && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
+
+namespace keno {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+const std::string kOld = "5\r\n17\r\n80\r\n0\r\n";  // the picks arranged: 5, 17, 80
+const std::string kNew = "9\r\n33\r\n0\r\n";         // the picks every save writes: 9, 33
+constexpr uid_t kNobody = 65534;
+
+// The game's directory, and one outside it for the script and the outputs.
+struct Scene {
+    TempDir game, outside;
+};
+
+struct Outcome {
+    int status = 0;
+    std::string report;  // the game's report, or what the program wrote
+    int pick_count = -1;
+    long max_rss_kb = 0;
+};
+
+using Step = std::function<void(const Scene&)>;
+using Act = std::function<Outcome(const Scene&)>;
+
+// A whole headless run of the game binary in the game's directory, with `args` after the
+// state (written outside it); `before_exec` runs in the child first. The report is what the
+// program wrote, after the screen's line that reports a fatal error.
+Act Run(std::function<std::vector<std::string>(const Scene&)> args, std::function<void()> before_exec = {}) {
+    return [args, before_exec](const Scene& s) {
+        std::vector<std::string> argv = {KENO_BINARY, "--headless", "--mouse", "none", "--state",
+                                         (s.outside / "state.json").string()};
+        for (const std::string& a : args(s)) argv.push_back(a);
+        const test::ProgramRun run = test::RunProgram(s.game.path(), argv, before_exec);
+        Outcome o{run.status, run.output, -1, run.max_rss_kb};
+        if (!fs::exists(s.outside / "state.json")) return o;
+        const nlohmann::json state = nlohmann::json::parse(ReadFile(s.outside / "state.json"));
+        o.pick_count = state["pick_count"];
+        if (!state.contains("error")) return o;
+        for (const auto& row : state["text"]) {
+            const std::string text = row.get<std::string>();
+            if (text.find(state["error"].get<std::string>()) != std::string::npos)
+                o.report = text.substr(0, text.find_last_not_of(' ') + 1) + "\n" + o.report;
+        }
+        return o;
+    };
+}
+
+// A run of `script`, with `args` added.
+Act Play(std::string script, std::vector<std::string> args = {}, std::function<void()> before_exec = {}) {
+    return Run(
+        [script, args](const Scene& s) {
+            WriteFile(s.outside / "script.txt", script);
+            std::vector<std::string> all = {"--script", (s.outside / "script.txt").string()};
+            all.insert(all.end(), args.begin(), args.end());
+            return all;
+        },
+        before_exec);
+}
+
+// A whole run in which the player picks 9 and 33 by keyboard, which saves them, and quits;
+// after a failed save the quit key is the key the report waits for.
+Act Pick(std::function<void()> before_exec = {}) {
+    return Play("key x\nkey 1\nkey E\nkey k\ntype 9\nkey Enter\ntype 33\nkey Enter\nkey Enter\nkey Q\n", {},
+                before_exec);
+}
+
+// Before the game starts, as an unprivileged user for whom permissions hold: the tests run
+// as root, who may write into any directory whatever its mode.
+void DropToNobody() {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+}
+
+// In this process, where the test can step in while the game runs: the game loads the
+// picks; `meanwhile` happens to the directory; the player's new picks 9 and 33 are saved.
+// A platform error is reported as the game reports it, exit 255.
+Act Save(Step meanwhile = {}) {
+    return [meanwhile](const Scene& s) {
+        game = GameState{};
+        PlatformSetup setup;
+        setup.directory = s.game.path();
+        Session<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
+        try {
+            LoadPicks();
+            if (meanwhile) meanwhile(s);
+            game.picks = {};
+            game.picks[1] = 9;
+            game.picks[2] = 33;
+            SavePicks();
+            return Outcome{ToInt(ExitStatus::Ok), "", game.pick_count};
+        } catch (const PlatformError& e) {
+            return Outcome{ToInt(ExitStatus::Fatal), std::string(e.what()) + " in " + e.where(), game.pick_count};
+        }
+    };
+}
+
+// `act` with the file size limited, so that the write fails as on a full disk.
+Act OnFullDisk(Act act) {
+    return [act](const Scene& s) {
+        Outcome o;
+        test::WithFileSizeLimit(4, [&] { o = act(s); });
+        return o;
+    };
+}
+
+Act WithFailingDirectoryFlush(Act act) {
+    return [act](const Scene& s) {
+        fail_directory_fsync = true;
+        const Outcome o = act(s);
+        fail_directory_fsync = false;
+        return o;
+    };
+}
+
+// What a path holds, enough to tell that nothing touched it.
+struct Snapshot {
+    bool exists = false;
+    mode_t mode = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    int64_t mtime_ns = 0;
+    std::string bytes;  // of a regular file up to a megabyte
+    bool operator==(const Snapshot&) const = default;
+};
+
+Snapshot Snap(const fs::path& path) {
+    Snapshot snap;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return snap;
+    snap = {true, st.st_mode, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec, ""};
+    if (S_ISREG(st.st_mode) && st.st_size <= (1 << 20)) snap.bytes = ReadFile(path);
+    return snap;
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct HostileCase {
+    const char* name;
+    Step arrange;
+    Act act;
+    int status;          // the exit status: one of kExitStatuses
+    std::string report;  // a part of the report; "" for none
+    std::string file = "DUDE10.DAT";       // in the game's directory
+    std::optional<std::string> bytes = {};  // what it holds afterwards; none: as arranged
+    int pick_count = -1;                    // picks loaded by a whole run (-1: not checked)
+    Step check = {};                        // anything more
+    long max_rss_mb = 0;                    // a bound on the run's memory (0: none)
+};
+
+void Picks(const Scene& s, const std::string& bytes) { WriteFile(s.game / "DUDE10.DAT", bytes); }
+Step OldPicks() {
+    return [](const Scene& s) { Picks(s, kOld); };
+}
+Step Symlink(std::string target) {
+    return [target](const Scene& s) { fs::create_symlink(target, s.game / "DUDE10.DAT"); };
+}
+// The picks file is moved aside to DUDE10.OLD and `then` puts something in its place.
+Step MoveAside(Step then) {
+    return [then](const Scene& s) {
+        fs::rename(s.game / "DUDE10.DAT", s.game / "DUDE10.OLD");
+        then(s);
+    };
+}
+Step Fifo() {
+    return [](const Scene& s) { ASSERT_EQ(::mkfifo((s.game / "DUDE10.DAT").c_str(), 0644), 0); };
+}
+Step Only(std::vector<std::string> names) {
+    return [names](const Scene& s) { EXPECT_EQ(Names(s.game.path()), names); };
+}
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string all;
+    all.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+const std::string kAccessError = "Path/File access error";
+const int kOk = ToInt(ExitStatus::Ok), kUsage = ToInt(ExitStatus::Usage), kOutput = ToInt(ExitStatus::Output),
+          kFatal = ToInt(ExitStatus::Fatal);
+
+std::vector<HostileCase> Cases() {
+    return {
+        // The picks file at start-up: read as a bounded stream, only when it is a regular file.
+        {"HugePicksFile",
+         [](const Scene& s) {
+             std::ofstream out(s.game / "DUDE10.DAT", std::ios::binary);
+             out << "5\r\n17\r\n" << Repeat("0\r\n", 50 * 1024 * 1024 / 3);
+         },
+         Play("key x\n"), kOk, "", "DUDE10.DAT", {}, 2},
+        {"SparsePicksFileOf8GB",
+         [](const Scene& s) {
+             WriteFile(s.game / "DUDE10.DAT", "");
+             fs::resize_file(s.game / "DUDE10.DAT", 8ULL << 30);
+         },
+         Play("key x\n"), kOk, "", "DUDE10.DAT", {}, 0},
+        {"PicksFileIsALinkToDevZero", Symlink("/dev/zero"), Play("key x\n"), kFatal, kAccessError},
+        {"PicksFileIsAFifo", Fifo(), Play("key x\n"), kFatal, kAccessError},
+        {"PicksFileIsADirectory", [](const Scene& s) { fs::create_directory(s.game / "DUDE10.DAT"); },
+         Play("key x\n"), kFatal, kAccessError},
+
+        // Saves: through links to the file they name, never over what is not ours.
+        {"SymlinkedFileIsSavedThroughTheLink",
+         [](const Scene& s) {
+             fs::create_directory(s.game / "real");
+             WriteFile(s.game / "real/picks.dat", kOld);
+             Symlink("real/picks.dat")(s);
+         },
+         Pick(), kOk, "", "real/picks.dat", kNew, -1,
+         [](const Scene& s) {
+             EXPECT_TRUE(fs::is_symlink(s.game / "DUDE10.DAT"));
+             EXPECT_EQ(Names(s.game / "real"), std::vector<std::string>{"picks.dat"});
+         }},
+        {"DanglingLinkSaveCreatesItsTarget",
+         [](const Scene& s) {
+             fs::create_directory(s.game / "real");
+             Symlink((s.game / "real/picks.dat").string())(s);
+         },
+         Pick(), kOk, "", "real/picks.dat", kNew, -1,
+         [](const Scene& s) { EXPECT_TRUE(fs::is_symlink(s.game / "DUDE10.DAT")); }},
+        {"HardLinkedFileIsRefused",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_hard_link(s.game / "DUDE10.DAT", s.game / "SHARED.DAT");
+         },
+         Pick(), kFatal, "Path/File access error in OpenOutput: DUDE10.DAT has other hard links", "DUDE10.DAT",
+         {}, -1, [](const Scene& s) { EXPECT_EQ(fs::hard_link_count(s.game / "SHARED.DAT"), 2u); }},
+        {"StaleTemporariesOfAKilledSave",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             WriteFile(s.game / ".DUDE10.DAT.99999.0123456789abcdef.tmp", "");
+         },
+         Pick([] {
+             // Named with the game's own process id, as a killed save of the same id left it.
+             WriteFile(".DUDE10.DAT." + std::to_string(getpid()) + ".0.tmp", "1\r\n");
+         }),
+         kOk, "", "DUDE10.DAT", kNew, -1, Only({"DUDE10.DAT"})},
+        {"FailedDirectoryFlushIsReported", OldPicks(), WithFailingDirectoryFlush(Save()), kFatal,
+         "Device I/O error in CloseFile", "DUDE10.DAT", kNew},
+        {"FullDiskAtSave", OldPicks(), OnFullDisk(Save()), kFatal, "Disk full in CloseFile", "DUDE10.DAT", {}, -1,
+         Only({"DUDE10.DAT"})},
+        {"ReadOnlyDirectoryAtSave",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::permissions(s.game.path(), fs::perms(0555));
+             fs::permissions(s.outside.path(), fs::perms(0777));  // for the script and the state
+         },
+         Pick(DropToNobody), kFatal, "Permission denied in OpenOutput", "DUDE10.DAT", {}, -1,
+         [](const Scene& s) {
+             fs::permissions(s.game.path(), fs::perms(0755));
+             Only({"DUDE10.DAT"})(s);
+         }},
+        {"PicksFileReplacedWhileTheGameRuns", OldPicks(),
+         Save(MoveAside([](const Scene& s) { Picks(s, "1\r\n0\r\n"); })), kOk, "", "DUDE10.DAT", kNew, -1,
+         [](const Scene& s) { EXPECT_EQ(ReadFile(s.game / "DUDE10.OLD"), kOld); }},
+        {"PicksFileReplacedByAFifoWhileTheGameRuns", OldPicks(), Save(MoveAside(Fifo())), kFatal,
+         "Path/File access error in OpenOutput", "DUDE10.OLD", kOld, -1,
+         [](const Scene& s) { EXPECT_EQ(fs::status(s.game / "DUDE10.DAT").type(), fs::file_type::fifo); }},
+        {"PicksFileReplacedByALinkToDevNull", OldPicks(), Save(MoveAside(Symlink("/dev/null"))), kFatal,
+         "Path/File access error in OpenOutput", "DUDE10.OLD", kOld, -1,
+         [](const Scene&) { EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character); }},
+
+        // The script and the outputs.
+        {"ScriptIsADirectory", OldPicks(), Run([](const Scene& s) {
+             fs::create_directory(s.outside / "dir");
+             return std::vector<std::string>{"--script", (s.outside / "dir").string()};
+         }),
+         kUsage, "cannot read script"},
+        {"WaitsPastTheBoundOfVirtualTime", OldPicks(), Play(Repeat("wait 1000000\n", 1001)), kUsage,
+         "script line 1001: the waits add up to more than 1000000000 seconds"},
+        {"HugeBadScriptLineIsQuotedShort", OldPicks(),
+         Play("key x\n" + Repeat(std::string("\0\x1b", 2), 500'000) + "\n"), kUsage,
+         "script line 2: unknown command '\\x00\\x1b\\x00\\x1b"},
+        {"HugeTypeLine", OldPicks(), Play("type " + std::string(4 << 20, 'Q') + "\n"), kOk, "", "DUDE10.DAT", {}, 3,
+         {}, 256},
+        {"TraceCannotBeWritten", OldPicks(), Play("key x\n", {"--trace", "/dev/full"}), kOutput,
+         "cannot write trace /dev/full"},
+        {"StateLineCannotBeWritten", OldPicks(), Play("state /dev/full\nkey x\n"), kOutput,
+         "cannot write state /dev/full"},
+        {"ScreenshotLineCannotBeWritten", OldPicks(), Play("screenshot /dev/full\nkey x\n"), kOutput,
+         "cannot write screenshot /dev/full"},
+        {"FinalScreenshotCannotBeWritten", OldPicks(), Play("key x\n", {"--screenshot", "/dev/full"}), kOutput,
+         "cannot write screenshot /dev/full"},
+    };
+}
+
+class HostileInput : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInput, ReportsAListedStatusAndKeepsThePicks) {
+    const HostileCase& c = GetParam();
+    Scene scene;
+    c.arrange(scene);
+    const Snapshot before = Snap(scene.game / c.file);
+    const Outcome o = c.act(scene);
+
+    EXPECT_EQ(o.status, c.status) << o.report.substr(0, 2000);
+    EXPECT_NE(o.report.find(c.report), std::string::npos) << o.report.substr(0, 2000);
+    EXPECT_LT(o.report.size(), 1000u) << "a report stays short";
+    EXPECT_TRUE(std::any_of(kExitStatuses.begin(), kExitStatuses.end(),
+                            [&](const ExitStatusInfo& s) { return ToInt(s.status) == o.status; }));
+    if (c.bytes) {
+        EXPECT_EQ(ReadFile(scene.game / c.file), *c.bytes);
+    } else {
+        EXPECT_TRUE(Snap(scene.game / c.file) == before) << c.file << " was touched";
+    }
+    if (c.pick_count >= 0) {
+        EXPECT_EQ(o.pick_count, c.pick_count);
+    }
+    if (c.max_rss_mb > 0) {
+        EXPECT_LT(o.max_rss_kb, c.max_rss_mb * 1024);
+    }
+    if (c.check) c.check(scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileInput, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace keno
