@@ -312,6 +312,9 @@ std::vector<HostileCase> Cases() {
              return std::vector<std::string>{"--script", (s.outside / "dir").string()};
          }),
          kUsage, "cannot read script"},
+        {"ScriptWithoutEnd", OldPicks(),
+         Run([](const Scene&) { return std::vector<std::string>{"--script", "/dev/zero"}; }), kUsage,
+         "script /dev/zero is longer than 67108864 bytes"},
         {"WaitsPastTheBoundOfVirtualTime", OldPicks(), Play(Repeat("wait 1000000\n", 1001)), kUsage,
          "script line 1001: the waits add up to more than 1000000000 seconds"},
         {"HugeBadScriptLineIsQuotedShort", OldPicks(),
@@ -323,6 +326,16 @@ std::vector<HostileCase> Cases() {
          "cannot write trace /dev/full"},
         {"StateLineCannotBeWritten", OldPicks(), Play("state /dev/full\nkey x\n"), kOutput,
          "cannot write state /dev/full"},
+        {"StateLineIsAFifoNobodyReads",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             ASSERT_EQ(::mkfifo((s.outside / "fifo").c_str(), 0644), 0);
+         },
+         Run([](const Scene& s) {
+             WriteFile(s.outside / "script.txt", "state " + (s.outside / "fifo").string() + "\nkey x\n");
+             return std::vector<std::string>{"--script", (s.outside / "script.txt").string()};
+         }),
+         kOutput, "cannot write state "},
         {"ScreenshotLineCannotBeWritten", OldPicks(), Play("screenshot /dev/full\nkey x\n"), kOutput,
          "cannot write screenshot /dev/full"},
         {"FinalScreenshotCannotBeWritten", OldPicks(), Play("key x\n", {"--screenshot", "/dev/full"}), kOutput,

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/output_file.h"
 #include "platform/headless/script.h"
 
 namespace keno {
@@ -63,8 +63,7 @@ private:
     std::size_t typed_ = 0;  // characters of the type line at next_ already delivered
     int64_t start_hundredths_;
     int64_t t_us_ = 0;
-    std::filesystem::path trace_path_;
-    std::ofstream trace_;
+    std::optional<OutputFile> trace_;
     GameFields game_fields_;
     Platform* platform_ = nullptr;
 };
