@@ -2,15 +2,20 @@
 // takes, and InputNumber edits, echoes and retries through any keys without leaving the grid.
 // Input: the cursor's starting row and column, then keys, one byte each; a 0 byte makes the
 // byte after it the scan code of a key without a character.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "fuzz_platform.h"
+#include "platform/backend.h"
 #include "platform/keys.h"
 #include "platform/number_text.h"
+#include "platform/platform.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -34,21 +39,51 @@ void CheckLine(const std::string& line) {
         keno::fuzz::Broken("'" + line + "' reads as " + std::to_string(value));
 }
 
+// Delivers the input's keys one at a time, each when the platform waits for input, as a
+// keyboard would; no clock, no sound.
+class KeyFeed : public keno::Backend {
+public:
+    void Attach(keno::Platform& platform) { platform_ = &platform; }
+    void Feed(std::vector<std::string> keys) {
+        keys_ = std::move(keys);
+        next_ = 0;
+    }
+
+    int64_t NowMicros() override { return now_; }
+    int64_t StartHundredths() override { return 43200 * 100; }
+    void WaitUntil(int64_t t_us) override { now_ = std::max(now_, t_us); }
+    void WaitForInput() override {
+        if (next_ == keys_.size()) throw keno::InputExhausted{};
+        platform_->keys.Push(keys_[next_++]);
+    }
+    void Present(const keno::Page&) override {}
+    void StartTone(int, double, int64_t, int64_t) override {}
+    void StartAlert(int64_t) override {}
+    int64_t AlertMicros() const override { return 0; }
+
+private:
+    keno::Platform* platform_ = nullptr;
+    std::vector<std::string> keys_;
+    std::size_t next_ = 0;
+    int64_t now_ = 0;
+};
+
 void TypeKeys(const uint8_t* data, std::size_t size) {
     if (size < 2) return;
-    static keno::fuzz::Run run;
-    keno::Platform& platform = run.session.platform;
-    platform.keys.clear();
+    static keno::Session<KeyFeed> session(keno::PlatformSetup{});
+    std::vector<std::string> keys;
+    for (std::size_t i = 2; i < size; ++i) {
+        if (data[i] == 0 && i + 1 < size)
+            keys.push_back(keno::ExtendedKey(data[++i]));
+        else
+            keys.push_back(keno::CharacterKey(static_cast<char>(data[i])));
+    }
+    session.platform.keys.clear();
+    session.backend.Feed(std::move(keys));
     keno::SetGraphicsMode();
     keno::SetTextGrid(80, 60);
     keno::Locate(1 + data[0] % 60, 1 + data[1] % 80);
-    for (std::size_t i = 2; i < size; ++i) {
-        if (data[i] == 0 && i + 1 < size)
-            platform.keys.push_back(keno::ExtendedKey(data[++i]));
-        else
-            platform.keys.push_back(keno::CharacterKey(static_cast<char>(data[i])));
-    }
-    const keno::Page& page = platform.page;
+    const keno::Page& page = session.platform.page;
     try {
         for (;;) {
             keno::InputNumber("Number");
