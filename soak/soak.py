@@ -150,7 +150,7 @@ def main():
         "rss_mib_most_after_a_tenth": round(max(s[1] for s in samples[len(samples) // 10:]) / 1024, 1) if samples else None,
         "rss_mib_at_the_end": round(samples[-1][1] / 1024, 1) if samples else None,
         "fds_early": len(fds_early) if fds_early is not None else None,
-        "fds_late": len(fds_late) if fds_late is not None else None,
+        "fds_late": len(fds_late) if fds_late is not None else None, "fds_late_open": fds_late,
         "samples": len(samples), "trace_mib": round(trace_bytes / 2**20), "ended": state["ended"],
         "exit_status": status, **credits,
     }
