@@ -307,6 +307,252 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramFromEitherWait) {
     }
 }
 
+// Real input, as a player's: xdotool drives the virtual X server's keyboard and pointer.
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
+
+// The X window of the session's SDL window.
+std::string WindowId() {
+    std::string id = Capture("xdotool search --name '^Keno$' | tail -1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    return id;
+}
+
+// Keys go to the window under the pointer (there is no window manager to give focus).
+void PointInto(SdlBackend& backend) {
+    Xdo("mousemove --window " + WindowId() + " 10 10");
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+}
+
+// The whole virtual screen as it is shown, RGB.
+struct Screen {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+};
+
+Screen GrabScreen() {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("keno_screen_" + std::to_string(getpid()) + ".png");
+    Screen screen;
+    if (std::system(("/usr/bin/import -window root " + file.string()).c_str()) != 0) return screen;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, file.c_str())) {
+        image.format = PNG_FORMAT_RGB;
+        screen.width = static_cast<int>(image.width);
+        screen.height = static_cast<int>(image.height);
+        screen.rgb.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, screen.rgb.data(), 0, nullptr)) screen = {};
+    }
+    std::filesystem::remove(file);
+    return screen;
+}
+
+// Waits (events flowing) until `done`, for at most two seconds.
+bool WaitFor(SdlBackend& backend, const std::function<bool()>& done) {
+    for (int i = 0; i < 40 && !done(); ++i) backend.WaitUntil(backend.NowMicros() + 50'000);
+    return done();
+}
+
+struct BarClick {
+    const char* name;
+    int window_x, window_y;  // in the 1400 x 1000 window, page at (60, 20) twice its size
+    int page_x, page_y;
+};
+
+class RealClickTest : public SdlBackendTest, public testing::WithParamInterface<BarClick> {};
+
+TEST_P(RealClickTest, AClickInTheBlackBarsReachesTheGameOnThePagesEdge) {
+    const BarClick& click = GetParam();
+    const auto session = Open(SdlOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    Resize(backend, 1400, 1000);
+    DrawScene(platform.page);
+    ShowPointer(platform.mouse);
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+
+    Xdo("mousemove --window " + WindowId() + " " + std::to_string(click.window_x) + " " +
+        std::to_string(click.window_y) + " click 1");
+    backend.WaitForInput();
+    const MouseRegisters status = platform.mouse.Call({.ax = 3});
+    EXPECT_EQ(status.bx, 1);
+    EXPECT_EQ(status.cx, click.page_x);
+    EXPECT_EQ(status.dx, click.page_y);
+
+    // The desktop's pointer stays where the player put it: the game never warps it.
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(backend.Window(), &wx, &wy);
+    EXPECT_EQ(Capture("xdotool getmouselocation --shell | head -2"),
+              "X=" + std::to_string(wx + click.window_x) + "\nY=" + std::to_string(wy + click.window_y) + "\n");
+
+    // The game's pointer is drawn at the page's edge: its black tip over the blue page.
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    const Screen screen = GrabScreen();
+    ASSERT_GT(screen.width, 0);
+    const int tip_x = wx + kLeft + kScale * click.page_x, tip_y = wy + kTop + kScale * click.page_y;
+    EXPECT_EQ(screen.At(tip_x, tip_y), 0x000000u);
+    EXPECT_EQ(screen.At(tip_x + (click.page_x < 600 ? 60 : -60), tip_y), 0x0000AAu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, RealClickTest,
+                         testing::Values(BarClick{"Left", 5, 500, 0, 240}, BarClick{"Right", 1395, 500, 639, 240},
+                                         BarClick{"Top", 700, 3, 320, 0}, BarClick{"Bottom", 700, 995, 320, 479},
+                                         BarClick{"BottomLeftCorner", 2, 997, 0, 479}),
+                         [](const testing::TestParamInfo<BarClick>& info) { return std::string(info.param.name); });
+
+struct FullscreenKey {
+    const char* name;
+    const char* keys;  // as xdotool names them
+};
+
+class FullscreenTest : public SdlBackendTest, public testing::WithParamInterface<FullscreenKey> {};
+
+TEST_P(FullscreenTest, TheKeyGoesToFullScreenAndBackToTheWindowsOwnSize) {
+    const auto session = Open(SdlOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    PointInto(backend);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend.Window(), &w, &h);
+    ASSERT_EQ(w, 2 * kPageWidth);
+    ASSERT_EQ(h, 2 * kPageHeight);
+
+    const auto full = [&] { return (SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    Xdo(std::string("key ") + GetParam().keys);
+    ASSERT_TRUE(WaitFor(backend, full));
+    ASSERT_TRUE(WaitFor(backend, [&] {
+        SDL_GetWindowSize(backend.Window(), &w, &h);
+        return w == 1600 && h == 1200;
+    }));
+    // On the 1600 x 1200 screen: the page twice its size in the middle, black around it.
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    const Screen screen = GrabScreen();
+    ASSERT_EQ(screen.width, 1600);
+    EXPECT_EQ(screen.At(160 + 2 * 600, 120 + 2 * 400), 0x0000AAu);
+    EXPECT_EQ(screen.At(80, 600), 0x000000u);
+    EXPECT_EQ(screen.At(800, 60), 0x000000u);
+    EXPECT_TRUE(platform.keys.empty());
+
+    Xdo(std::string("key ") + GetParam().keys);
+    ASSERT_TRUE(WaitFor(backend, [&] { return !full(); }));
+    EXPECT_TRUE(WaitFor(backend, [&] {
+        SDL_GetWindowSize(backend.Window(), &w, &h);
+        return w == 2 * kPageWidth && h == 2 * kPageHeight;
+    })) << w << " x " << h;
+    EXPECT_TRUE(platform.keys.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FullscreenTest,
+                         testing::Values(FullscreenKey{"F11", "F11"}, FullscreenKey{"AltEnter", "alt+Return"}),
+                         [](const testing::TestParamInfo<FullscreenKey>& info) { return std::string(info.param.name); });
+
+TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
+    test::TempDir dir;
+    const auto session = Open(SdlOptions{.screenshot_dir = dir.path()});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    PointInto(backend);
+    const auto count = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{});
+    };
+    Xdo("key F12");
+    ASSERT_TRUE(WaitFor(backend, [&] { return count() == 1; }));
+    Xdo("key F12");
+    ASSERT_TRUE(WaitFor(backend, [&] { return count() == 2; }));
+    EXPECT_TRUE(platform.keys.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.starts_with("keno-") && name.ends_with(".png")) << name;
+        int width = 0, height = 0;
+        const std::vector<uint8_t> pixels = test::ReadIndexedPng(entry.path(), width, height);
+        EXPECT_EQ(width, kPageWidth);
+        EXPECT_EQ(height, kPageHeight);
+        EXPECT_TRUE(pixels == platform.page.Pixels()) << name;
+    }
+}
+
+TEST_F(SdlBackendTest, RealKeysBeyondFifteenWaitingAreDropped) {
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    PointInto(backend);
+    Xdo("type abcdefghijklmnopqrst");
+    backend.WaitUntil(backend.NowMicros() + 300'000);
+    KeyQueue want;
+    for (char c = 'a'; c < 'a' + 15; ++c) want.Push(CharacterKey(c));
+    EXPECT_EQ(platform.keys, want);
+}
+
+// Pointer moves come far faster than frames; frames come at most once a display refresh, and
+// none while nothing changes.
+TEST_F(SdlBackendTest, FramesComeAtMostOnceARefreshAndOnlyWhenSomethingChanged) {
+    const auto session = Open(SdlOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    ShowPointer(platform.mouse);
+    PointInto(backend);
+    std::string moves;
+    for (int i = 0; i < 300; ++i)
+        moves += " mousemove --window " + WindowId() + " " + std::to_string(100 + i * 3) + " " + std::to_string(100 + i);
+    const int64_t before = backend.PresentCount();
+    const int64_t start = backend.NowMicros();
+    std::thread player([&] { Xdo(moves); });
+    backend.WaitUntil(start + 1'000'000);
+    player.join();
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    const int64_t elapsed = backend.NowMicros() - start;
+    const int64_t presents = backend.PresentCount() - before;
+    EXPECT_GT(presents, 2);
+    EXPECT_LE(presents, elapsed / backend.FrameMicros() + 1);
+    EXPECT_EQ(platform.mouse.X(), (100 + 299 * 3) / kScale);  // the last move is shown
+
+    const int64_t settled = backend.PresentCount();
+    backend.WaitUntil(backend.NowMicros() + 300'000);
+    backend.Present(platform.page);  // a present asked for is always made
+    EXPECT_EQ(backend.PresentCount(), settled + 1);
+}
+
+struct EndSignal {
+    const char* name;
+    int number;
+};
+
+class EndSignalTest : public SdlBackendTest, public testing::WithParamInterface<EndSignal> {};
+
+TEST_P(EndSignalTest, EndsTheGameAtItsNextWait) {
+    for (const bool input_wait : {false, true}) {
+        const auto session = Open();
+        SdlBackend& backend = session->backend;
+        std::raise(GetParam().number);  // only raises a flag: nothing ends here
+        if (input_wait)
+            EXPECT_THROW(backend.WaitForInput(), ProgramEnd);
+        else
+            EXPECT_THROW(backend.WaitUntil(backend.NowMicros()), ProgramEnd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest,
+                         testing::Values(EndSignal{"Term", SIGTERM}, EndSignal{"Interrupt", SIGINT},
+                                         EndSignal{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
+
 std::vector<int16_t> ReadSamples(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
