@@ -7,6 +7,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -508,18 +509,25 @@ TEST_F(SdlBackendTest, FramesComeAtMostOnceARefreshAndOnlyWhenSomethingChanged) 
     DrawScene(platform.page);
     ShowPointer(platform.mouse);
     PointInto(backend);
+    // 300 moves, 3 ms apart: five or so to every frame.
+    const std::string window = WindowId();
     std::string moves;
     for (int i = 0; i < 300; ++i)
-        moves += " mousemove --window " + WindowId() + " " + std::to_string(100 + i * 3) + " " + std::to_string(100 + i);
+        moves += " mousemove --window " + window + " " + std::to_string(100 + i * 3) + " " + std::to_string(100 + i) +
+                 " sleep 0.003";
     const int64_t before = backend.PresentCount();
     const int64_t start = backend.NowMicros();
-    std::thread player([&] { Xdo(moves); });
-    backend.WaitUntil(start + 1'000'000);
+    std::atomic<bool> done = false;
+    std::thread player([&] {
+        Xdo(moves);
+        done = true;
+    });
+    while (!done) backend.WaitUntil(backend.NowMicros() + 50'000);
     player.join();
     backend.WaitUntil(backend.NowMicros() + 100'000);
     const int64_t elapsed = backend.NowMicros() - start;
     const int64_t presents = backend.PresentCount() - before;
-    EXPECT_GT(presents, 2);
+    EXPECT_GT(presents, 10);
     EXPECT_LE(presents, elapsed / backend.FrameMicros() + 1);
     EXPECT_EQ(platform.mouse.X(), (100 + 299 * 3) / kScale);  // the last move is shown
 
