@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/png.h"
+#include "platform/png.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
+#include "platform/terminal/terminal_backend.h"
 #include "state/state_dump.h"
 
 namespace {
@@ -28,9 +29,21 @@ int RunHeadless(const Options& o) {
     return outcome.exit_code;
 }
 
-int RunDesktop(const Options& o) {
-    keno::Session<keno::SdlBackend> session(o.setup, o.desktop);
+// Where there is no display the game runs on the terminal, its graphics mode switch failing.
+int RunOnTerminal(keno::PlatformSetup setup) {
+    setup.vga = false;
+    keno::Session<keno::TerminalBackend> session(std::move(setup));
     return keno::PlayGame().exit_code;
+}
+
+int RunDesktop(const Options& o) {
+    try {
+        keno::Session<keno::SdlBackend> session(o.setup, o.desktop);
+        return keno::PlayGame().exit_code;
+    } catch (const keno::NoDisplay& e) {
+        std::cerr << "keno: " << e.what() << "\n";
+        return RunOnTerminal(o.setup);
+    }
 }
 
 int Run(const Options& o) {

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "platform/cp437.h"
-#include "platform/headless/png.h"
+#include "platform/error.h"
+#include "platform/png.h"
 #include "platform/platform.h"
 
 namespace keno {
@@ -37,7 +38,7 @@ void HeadlessBackend::WaitForInput() {
     if (line.kind == ScriptLine::Kind::Type) {
         const char c = line.text[typed_];
         Trace({{"t_us", t_us_}, {"input", TypedKeyLine(c)}});
-        platform_->keys.push_back(std::string(1, c));
+        platform_->keys.Push(std::string(1, c));
         if (++typed_ < line.text.size()) return;
         typed_ = 0;
         ++next_;
@@ -46,7 +47,7 @@ void HeadlessBackend::WaitForInput() {
     ++next_;
     Trace({{"t_us", t_us_}, {"input", line.text}});
     if (line.kind == ScriptLine::Kind::Key) {
-        platform_->keys.push_back(line.key);
+        platform_->keys.Push(line.key);
     } else {
         platform_->mouse.MoveTo(line.x, line.y);
         platform_->mouse.Press(line.buttons);

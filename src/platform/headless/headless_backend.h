@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless/output_file.h"
+#include "platform/output_file.h"
 #include "platform/headless/script.h"
 
 namespace keno {

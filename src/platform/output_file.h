@@ -1,5 +1,6 @@
 #pragma once
-// A file a headless run writes for its caller: the trace, a state or a screenshot. Any
+// A file a run writes for its caller: the trace, a state or a screenshot (headless, or F12 in
+// the window). Any
 // failure to open or write it throws OutputError naming the file.
 #include <cstdio>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "platform/headless/png.h"
+#include "platform/png.h"
 
 #include <png.h>
 
 #include <vector>
 
-#include "platform/headless/output_file.h"
+#include "platform/output_file.h"
 #include "platform/page.h"
 #include "platform/palette.h"
 
