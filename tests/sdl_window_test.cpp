@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -597,6 +598,25 @@ std::vector<Stretch> SoundingStretches(const std::vector<int16_t>& samples) {
     return stretches;
 }
 
+// The latest any tone of a recording was started after its planned start.
+int64_t g_worst_late_us = 0;
+
+void NoteLateness(int64_t length_us) {
+    Platform& p = CurrentPlatform();
+    g_worst_late_us = std::max(g_worst_late_us, p.backend.NowMicros() - (p.tone_end_us - length_us));
+}
+
+// Tone and Beep as the game calls them, noting how late each started.
+void PacedTone(int hz, double ticks) {
+    Tone(hz, ticks);
+    NoteLateness(std::llround(ticks * 1e6 / kTicksPerSecond));
+}
+
+void PacedBeep() {
+    Beep();
+    NoteLateness(SdlBackend::kAlertMicros);
+}
+
 // Sound through SDL's disk audio driver, which writes what the device plays to a file and
 // runs on its own clock, some per cent faster than the steady clock.
 class SdlSoundTest : public SdlBackendTest {
@@ -614,16 +634,59 @@ protected:
         SdlBackendTest::TearDown();
     }
     // Plays `tones` as the game does (each waits for the one before) and returns the recording.
+    // A tone joins the one before only if the game starts it before the device has played up
+    // to its start; on a machine so busy that a wait returned too late for that, the recording
+    // is made again (at most three times), and `busy_` tells the test if it never went right.
     std::vector<int16_t> Record(const std::function<void(Session&)>& tones, const SdlOptions& options = {}) {
-        {
-            const auto session = Open(options);
-            const PlatformScope scope(session->platform);
-            tones(*session);
-            session->backend.WaitUntil(session->platform.tone_end_us + 200'000);
+        for (int attempt = 1;; ++attempt) {
+            std::filesystem::remove(file_);
+            g_worst_late_us = 0;
+            progress_.clear();
+            {
+                const auto session = Open(options);
+                const PlatformScope scope(session->platform);
+                std::atomic<bool> done = false;
+                std::thread watch([&] { WatchDevice(session->backend, done); });
+                tones(*session);
+                session->backend.WaitUntil(session->platform.tone_end_us + 200'000);
+                done = true;
+                watch.join();
+            }
+            busy_ = g_worst_late_us > kSlackMicros;
+            if (!busy_ || attempt == 3) return ReadSamples(file_);
         }
-        return ReadSamples(file_);
     }
 
+    // The disk driver writes what the device has played as it goes: the file's growth, seen
+    // every millisecond, is the device's own clock against the steady one.
+    void WatchDevice(SdlBackend& backend, const std::atomic<bool>& done) {
+        std::uintmax_t seen = 0;
+        while (!done) {
+            std::error_code ec;
+            const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+            if (!ec && size != seen) {
+                progress_.push_back({backend.NowMicros(), static_cast<double>(size / sizeof(int16_t))});
+                seen = size;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // The device's sample at a steady time, between the moments its file grew.
+    double DeviceSampleAt(int64_t t_us) const {
+        for (std::size_t i = 1; i < progress_.size(); ++i) {
+            const auto& [t0, s0] = progress_[i - 1];
+            const auto& [t1, s1] = progress_[i];
+            if (t_us <= t1 || i + 1 == progress_.size())
+                return s0 + (s1 - s0) * static_cast<double>(t_us - t0) / static_cast<double>(t1 - t0);
+        }
+        return 0;
+    }
+
+    std::vector<std::pair<int64_t, double>> progress_;
+    // The time from a tone's planned start to the game's starting it that the device's lead
+    // still covers (the lead less the buffer being written), with a margin.
+    static constexpr int64_t kSlackMicros = 25'000;
+    bool busy_ = false;
     std::filesystem::path file_;
 };
 
@@ -631,59 +694,76 @@ TEST_F(SdlSoundTest, ToneAfterToneBecomesOneBandLimitedSquareWaveWithoutAGap) {
     // As the game paces them: a silent pause of 100 ms, 250 ms at 440 Hz, then the alert
     // (800 Hz, 250 ms), then 500 ms at 1200 Hz, each started when the one before it ends.
     const std::vector<int16_t> samples = Record([](Session&) {
-        Tone(30000, 1.82);
-        Tone(440, 4.55);
-        Beep();
-        Tone(1200, 9.1);
+        PacedTone(30000, 1.82);
+        PacedTone(440, 4.55);
+        PacedBeep();
+        PacedTone(1200, 9.1);
     });
+    if (busy_) GTEST_SKIP() << "the machine was too busy to start the tones on time";
     const std::vector<Stretch> sound = SoundingStretches(samples);
     ASSERT_EQ(sound.size(), 1u);
-    const std::size_t first = sound[0].first;
-    // The device's clock runs fast, so the tones take a little more than 1 s of its samples.
-    const std::size_t length = sound[0].last + 1 - first;
-    EXPECT_GE(length, 48'000u);
-    EXPECT_LE(length, 48'000u * 110 / 100);
-    const double rate = length / 1.0;  // samples per second of the steady clock
+    const std::size_t first = sound[0].first, last = sound[0].last;
+    // One second of tones, on the device's own clock (some per cent off the steady one).
+    const std::size_t length = last + 1 - first;
+    EXPECT_NEAR(static_cast<double>(length), 48'000.0, 4'800.0);
 
     // Full level from the end of the attack to the start of the release, at every 1 ms.
     const double full = test::Rms(samples, first + 1'000, 4'800);
-    for (std::size_t at = first + 100; at + 148 < sound[0].last; at += 48)
+    for (std::size_t at = first + 100; at + 148 < last; at += 48)
         ASSERT_NEAR(test::Rms(samples, at, 48), full, 0.3 * full) << "at " << (at - first) / 48 << " ms";
 
+    // Stretches well inside each tone (seconds from the start of the sound, by the device's
+    // rate as this recording measured it). Pitches are the device's own: 48000 of its samples
+    // make its second.
+    const double rate = static_cast<double>(length);
     const auto at = [&](double seconds) { return first + static_cast<std::size_t>(seconds * rate); };
-    // Pitches are the device's own: 48000 of its samples make its second.
-    EXPECT_NEAR(Frequency(samples, at(0.01), at(0.24)), 440.0, 10.0);
-    EXPECT_NEAR(Frequency(samples, at(0.26), at(0.49)), 800.0, 10.0);
+    EXPECT_NEAR(Frequency(samples, at(0.02), at(0.22)), 440.0, 10.0);
+    EXPECT_NEAR(Frequency(samples, at(0.28), at(0.47)), 800.0, 10.0);
     // The 1200 Hz tone: nothing but its odd harmonics above -60 dB, and a peak of -12 dBFS.
-    EXPECT_LT(test::WorstOffHarmonicDb(samples, at(0.55), 9'600, 1200.0), -60.0);
-    EXPECT_NEAR(test::PeakDbfs(samples, at(0.55), 9'600), -12.0, 1.0);
+    EXPECT_LT(test::WorstOffHarmonicDb(samples, at(0.6), 9'600, 1200.0), -60.0);
+    EXPECT_NEAR(test::PeakDbfs(samples, at(0.6), 9'600), -12.0, 1.0);
 }
 
 TEST_F(SdlSoundTest, RunsOfTonesAndPausesKeepTheirLengthsOnTheDevicesOwnClock) {
     // Four seconds of back-to-back tones of one tick, a silent tone of 10 ticks among them,
-    // then a real pause (nothing sounding) of half a second and one more tone.
-    int64_t pause_us = 0;
+    // then a real pause (nothing sounding) of half a second and one more tone. The starts and
+    // ends of the three stretches of sound, on the steady clock:
+    std::vector<int64_t> edges;
+    const int64_t tick_us = std::llround(1e6 / kTicksPerSecond);
     const std::vector<int16_t> samples = Record([&](Session& session) {
-        for (int i = 0; i < 36; ++i) Tone(i % 2 ? 440 : 660, 1);
-        Tone(30000, 10);
-        for (int i = 0; i < 36; ++i) Tone(i % 2 ? 440 : 660, 1);
-        const int64_t end = session.platform.tone_end_us;
+        edges.clear();
+        int64_t& end = session.platform.tone_end_us;
+        for (int run = 0; run < 2; ++run) {
+            for (int i = 0; i < 36; ++i) {
+                PacedTone(i % 2 ? 440 : 660, 1);
+                if (i == 0) edges.push_back(end - tick_us);
+            }
+            edges.push_back(end);
+            if (run == 0) PacedTone(30000, 10);
+        }
         session.backend.WaitUntil(end + 500'000);
         Tone(550, 5);
-        pause_us = session.platform.tone_end_us - std::llround(5 * 1e6 / kTicksPerSecond) - end;
+        edges.push_back(end - 5 * tick_us);
+        edges.push_back(end);
     });
+    if (busy_) GTEST_SKIP() << "the machine was too busy to start the tones on time";
     const std::vector<Stretch> sound = SoundingStretches(samples);
     ASSERT_EQ(sound.size(), 3u) << "a run of tones broke apart";
-    const auto length = [](const Stretch& s) { return static_cast<double>(s.last + 1 - s.first); };
-    // 36 ticks, 10 silent ticks, 36 ticks, the pause, 5 ticks: in proportion on the device,
-    // within the wobble of the disk driver's own rate (it sleeps between buffers, so its rate
-    // moves by some per cent with the machine's load from one second to the next).
-    const double tick = length(sound[1]) / 36;
-    EXPECT_NEAR(length(sound[0]) / tick, 36.0, 0.03 * 36);
-    EXPECT_NEAR((sound[1].first - sound[0].last) / tick, 10.0, 0.1 * 10);
-    EXPECT_NEAR(length(sound[2]) / tick, 5.0, 0.1 * 5);
-    const double pause_ticks = pause_us * kTicksPerSecond / 1e6;
-    EXPECT_NEAR((sound[2].first - sound[1].last) / tick, pause_ticks, 0.1 * pause_ticks);
+    ASSERT_EQ(edges.size(), 6u);
+    // Each edge lies where the device had got to at that steady time, plus one latency that
+    // is the same for all (the 2 ms release aside): lengths and pauses follow the device's
+    // own rate, whatever it is. Under load the disk driver's rate wanders by some per cent
+    // within a second, which the device's clock follows with a lag: hence 25 ms. Scheduling
+    // by the nominal rate alone is 100 ms or more out by the end.
+    std::vector<double> latency;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Stretch& s = sound[i / 2];
+        const double sample = i % 2 ? s.last - 96.0 : static_cast<double>(s.first);
+        latency.push_back(sample - DeviceSampleAt(edges[i]));
+    }
+    // The first edge is left out: that tone opened the device and began when it could.
+    for (std::size_t i = 2; i < latency.size(); ++i)
+        EXPECT_NEAR(latency[i], latency[1], 1200) << "edge " << i << " (25 ms = 1200 samples)";
 }
 
 TEST_F(SdlSoundTest, TheVolumeScalesTheWave) {
