@@ -1,114 +1,77 @@
 // keno: the game in a window, or headless (--headless) on a virtual clock driven by a script.
-#include <cstdio>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "command_line.h"
+#include "draw/odds.h"
 #include "exit_status.h"
 #include "game/run.h"
-#include "state/state_dump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
-#include "platform/session.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/session.h"
+#include "platform/terminal/terminal_backend.h"
+#include "state/state_dump.h"
 
 namespace {
 
-using keno::PlatformSetup;
-
-constexpr const char* kUsage =
-    "usage: keno [--mouse none|absent|N] [--no-vga]\n"
-    "       keno --headless --script FILE [--clock T] [--mouse none|absent|N] [--no-vga]\n"
-    "            [--screenshot PNG] [--state JSON] [--trace JSONL]\n";
-
-struct Options {
-    bool headless = false;
-    std::optional<std::string> script, screenshot, state, trace;
-    int64_t clock_hundredths = 43200 * 100;
-    PlatformSetup setup;
-};
-
-struct UsageError {
-    std::string message;
-};
-
-keno::MouseSetup ParseMouse(const std::string& value) {
-    if (value == "none") return {false, false, 0};
-    if (value == "absent") return {true, false, 0};
-    std::size_t used = 0;
-    long buttons = -1;
-    try {
-        buttons = std::stol(value, &used);
-    } catch (const std::exception&) {
-    }
-    if (used != value.size() || buttons < -32768 || buttons > 65535)
-        throw UsageError{"--mouse takes none, absent or a number of buttons, not '" + value + "'"};
-    return {true, true, static_cast<int16_t>(static_cast<uint16_t>(buttons))};
-}
-
-Options ParseOptions(const std::vector<std::string>& args) {
-    Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            return args[++i];
-        };
-        if (a == "--headless") o.headless = true;
-        else if (a == "--no-vga") o.setup.vga = false;
-        else if (a == "--mouse") o.setup.mouse = ParseMouse(value());
-        else if (a == "--script") o.script = value();
-        else if (a == "--screenshot") o.screenshot = value();
-        else if (a == "--state") o.state = value();
-        else if (a == "--trace") o.trace = value();
-        else if (a == "--clock") {
-            const std::string t = value();
-            if (!keno::ParseHundredths(t, o.clock_hundredths) || o.clock_hundredths >= 8'640'000)
-                throw UsageError{"--clock takes seconds after midnight (0 to 86399.99), not '" + t + "'"};
-        } else throw UsageError{"unknown option '" + a + "'"};
-    }
-    if (o.headless && !o.script) throw UsageError{"--headless needs --script FILE"};
-    if (!o.headless && (o.script || o.screenshot || o.state || o.trace))
-        throw UsageError{"--script, --clock, --screenshot, --state and --trace go with --headless"};
-    return o;
-}
+using keno::ExitStatus;
+using keno::Options;
+using keno::ToInt;
 
 int RunHeadless(const Options& o) {
-    auto path = [](const std::optional<std::string>& p) {
-        return p ? std::optional<std::filesystem::path>(*p) : std::nullopt;
-    };
-    keno::Session<keno::HeadlessBackend> session(o.setup, keno::LoadScript(*o.script), o.clock_hundredths,
-                                                 path(o.trace), keno::AddGameFields);
+    keno::Session<keno::HeadlessBackend> session(o.setup, keno::LoadScript(*o.script), o.clock_hundredths, o.trace,
+                                                 keno::AddGameFields);
     const keno::RunOutcome outcome = keno::PlayGame();
-    session.backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, path(o.state),
-                           path(o.screenshot));
+    session.backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
     return outcome.exit_code;
 }
 
-int RunDesktop(const Options& o) {
-    keno::Session<keno::SdlBackend> session(o.setup);
+// Where there is no display the game runs on the terminal, its graphics mode switch failing.
+int RunOnTerminal(keno::PlatformSetup setup) {
+    setup.vga = false;
+    keno::Session<keno::TerminalBackend> session(std::move(setup));
     return keno::PlayGame().exit_code;
+}
+
+int RunDesktop(const Options& o) {
+    try {
+        keno::Session<keno::SdlBackend> session(o.setup, o.desktop);
+        return keno::PlayGame().exit_code;
+    } catch (const keno::NoDisplay& e) {
+        std::cerr << "keno: " << e.what() << "\n";
+        return RunOnTerminal(o.setup);
+    }
+}
+
+int Run(const Options& o) {
+    switch (o.action) {
+    case Options::Action::Help: std::cout << keno::HelpText(); break;
+    case Options::Action::Version: std::cout << keno::VersionText(); break;
+    case Options::Action::Odds: std::cout << (o.json ? keno::OddsJson() : keno::OddsTable()); break;
+    case Options::Action::Play: return o.headless ? RunHeadless(o) : RunDesktop(o);
+    }
+    return ToInt(ExitStatus::Ok);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
-        return options.headless ? RunHeadless(options) : RunDesktop(options);
-    } catch (const UsageError& e) {
-        std::cerr << "keno: " << e.message << "\n" << kUsage;
-        return 2;
+        return Run(keno::ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
+    } catch (const keno::UsageError& e) {
+        std::cerr << "keno: " << e.message << "\n" << keno::UsageText() << "keno --help lists every option.\n";
+        return ToInt(ExitStatus::Usage);
     } catch (const keno::ScriptError& e) {
         std::cerr << "keno: " << e.what() << "\n";
-        return 2;
+        return ToInt(ExitStatus::Usage);
     } catch (const keno::OutputError& e) {
         std::cerr << "keno: " << e.what() << "\n";
-        return keno::ToInt(keno::ExitStatus::Output);
+        return ToInt(ExitStatus::Output);
     } catch (const std::exception& e) {
         std::cerr << "keno: " << e.what() << "\n";
-        return 1;
+        return ToInt(ExitStatus::Failure);
     }
 }

@@ -6,7 +6,7 @@
 
 #include "board/painting.h"
 #include "harness.h"
-#include "platform/headless/png.h"
+#include "platform/png.h"
 
 namespace keno {
 namespace {

@@ -1,10 +1,17 @@
 // The game binary's command line: options, exit statuses and the headless outputs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 
+#include "command_line.h"
+#include "exit_status.h"
 #include "harness.h"
 
 namespace keno {
@@ -93,6 +100,314 @@ TEST(CommandLine, NoVgaEndsWithStatusZeroAndFatalErrorWith255) {
     WriteFile(dir / "DUDE10.DAT", "99999\r\n");
     EXPECT_EQ(RunKeno(dir, "--headless --script s.txt --state st.json").status, 255);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "st.json"))["error"], "Overflow");
+}
+
+// A folder with a file, a subfolder and a folder no one may write to, for the path cases;
+// "{dir}" in an argument stands for the folder.
+class Paths {
+public:
+    Paths() {
+        WriteFile(dir_ / "file.txt", "x");
+        std::filesystem::create_directory(dir_ / "sub");
+        std::filesystem::create_directory(dir_ / "locked");
+        ::chmod((dir_ / "locked").c_str(), 0555);
+    }
+    ~Paths() { ::chmod((dir_ / "locked").c_str(), 0755); }
+    const TempDir& dir() const { return dir_; }
+    std::vector<std::string> Expand(const std::vector<std::string>& args) const {
+        std::vector<std::string> out;
+        for (std::string a : args) {
+            if (const std::size_t at = a.find("{dir}"); at != std::string::npos) a.replace(at, 5, dir_.path().string());
+            // The superuser may write anywhere but where the kernel itself refuses.
+            if (::geteuid() == 0 && a.find("/locked/") != std::string::npos) a = "/sys/keno-test-output";
+            out.push_back(a);
+        }
+        return out;
+    }
+
+private:
+    TempDir dir_;
+};
+
+struct GoodCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<bool(const Options&)> holds;
+};
+void PrintTo(const GoodCase& c, std::ostream* out) { *out << c.name; }
+
+class GoodCommandLine : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(GoodCommandLine, IsReadIntoTheOptions) {
+    Paths paths;
+    Options options;
+    try {
+        options = ParseOptions(paths.Expand(GetParam().args));
+    } catch (const UsageError& e) {
+        FAIL() << e.message;
+    }
+    EXPECT_TRUE(GetParam().holds(options));
+}
+
+const std::string kScript = "{dir}/file.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GoodCommandLine,
+    testing::Values(
+        GoodCase{"Nothing", {},
+                 [](const Options& o) {
+                     return o.action == Options::Action::Play && !o.headless && o.setup.directory == "." &&
+                            o.setup.vga && o.setup.mouse.installed && o.setup.mouse.present &&
+                            o.setup.mouse.buttons == 2 && o.desktop.scale == 0 && !o.desktop.fullscreen &&
+                            o.desktop.volume == 100;
+                 }},
+        GoodCase{"DirMissingIsMadeLater", {"--dir", "{dir}/new/keno"},
+                 [](const Options& o) {
+                     return o.setup.directory.filename() == "keno" && o.desktop.screenshot_dir == o.setup.directory;
+                 }},
+        GoodCase{"DirExisting", {"--dir", "{dir}/sub"}, [](const Options& o) { return o.setup.directory.filename() == "sub"; }},
+        GoodCase{"MouseNone", {"--mouse", "none"}, [](const Options& o) { return !o.setup.mouse.installed; }},
+        GoodCase{"MouseAbsent", {"--mouse", "absent"},
+                 [](const Options& o) { return o.setup.mouse.installed && !o.setup.mouse.present; }},
+        GoodCase{"MouseThreeButtons", {"--mouse", "3"}, [](const Options& o) { return o.setup.mouse.buttons == 3; }},
+        GoodCase{"MouseNoButtons", {"--mouse", "0"},
+                 [](const Options& o) { return o.setup.mouse.present && o.setup.mouse.buttons == 0; }},
+        GoodCase{"MouseRegisterFFFF", {"--mouse", "65535"}, [](const Options& o) { return o.setup.mouse.buttons == -1; }},
+        GoodCase{"MouseMinusOne", {"--mouse", "-1"}, [](const Options& o) { return o.setup.mouse.buttons == -1; }},
+        GoodCase{"NoVga", {"--no-vga"}, [](const Options& o) { return !o.setup.vga; }},
+        GoodCase{"ScaleOne", {"--scale", "1"}, [](const Options& o) { return o.desktop.scale == 1; }},
+        GoodCase{"ScaleEight", {"--scale", "8"}, [](const Options& o) { return o.desktop.scale == 8; }},
+        GoodCase{"Fullscreen", {"--fullscreen"}, [](const Options& o) { return o.desktop.fullscreen; }},
+        GoodCase{"VolumeSilent", {"--volume", "0"}, [](const Options& o) { return o.desktop.volume == 0; }},
+        GoodCase{"VolumeHalf", {"--volume", "50"}, [](const Options& o) { return o.desktop.volume == 50; }},
+        GoodCase{"LastOneWins", {"--volume", "10", "--volume", "20"}, [](const Options& o) { return o.desktop.volume == 20; }},
+        GoodCase{"Headless", {"--headless", "--script", kScript},
+                 [](const Options& o) { return o.headless && o.script && o.clock_hundredths == 4'320'000; }},
+        GoodCase{"HeadlessWithDirAndMouse", {"--headless", "--script", kScript, "--dir", "{dir}/sub", "--mouse", "none"},
+                 [](const Options& o) { return o.headless && o.setup.directory.filename() == "sub"; }},
+        GoodCase{"ClockMidnight", {"--headless", "--script", kScript, "--clock", "0"},
+                 [](const Options& o) { return o.clock_hundredths == 0; }},
+        GoodCase{"ClockTenths", {"--headless", "--script", kScript, "--clock", "12.5"},
+                 [](const Options& o) { return o.clock_hundredths == 1250; }},
+        GoodCase{"ClockLast", {"--headless", "--script", kScript, "--clock", "86399.99"},
+                 [](const Options& o) { return o.clock_hundredths == 8'639'999; }},
+        GoodCase{"OutputsNewAndExisting",
+                 {"--headless", "--script", kScript, "--state", "{dir}/new.json", "--trace", "{dir}/file.txt",
+                  "--screenshot", "{dir}/sub/shot.png"},
+                 [](const Options& o) { return o.state && o.trace && o.screenshot; }},
+        GoodCase{"OutputToADevice", {"--headless", "--script", kScript, "--trace", "/dev/null"},
+                 [](const Options& o) { return o.trace == "/dev/null"; }},
+        GoodCase{"Odds", {"--odds"}, [](const Options& o) { return o.action == Options::Action::Odds && !o.json; }},
+        GoodCase{"OddsJson", {"--odds", "--json"}, [](const Options& o) { return o.action == Options::Action::Odds && o.json; }},
+        GoodCase{"Help", {"--help"}, [](const Options& o) { return o.action == Options::Action::Help; }},
+        GoodCase{"Version", {"--version"}, [](const Options& o) { return o.action == Options::Action::Version; }}),
+    [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
+
+TEST(GoodCommandLineOutputs, AreProbedWithoutLeavingFilesBehind) {
+    Paths paths;
+    ParseOptions(paths.Expand({"--headless", "--script", kScript, "--state", "{dir}/new.json"}));
+    EXPECT_FALSE(std::filesystem::exists(paths.dir() / "new.json"));
+    EXPECT_EQ(ReadFile(paths.dir() / "file.txt"), "x");
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* message;
+};
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
+class BadCommandLine : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, IsRefusedWithItsReason) {
+    Paths paths;
+    try {
+        ParseOptions(paths.Expand(GetParam().args));
+        FAIL() << "accepted";
+    } catch (const UsageError& e) {
+        EXPECT_NE(e.message.find(GetParam().message), std::string::npos) << e.message;
+    }
+}
+
+constexpr const char* kWhole = "takes a whole number from";
+constexpr const char* kButtons = "--mouse takes none, absent or a number of buttons";
+constexpr const char* kSeconds = "--clock takes seconds after midnight";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadCommandLine,
+    testing::Values(
+        BadCase{"Unknown", {"--bogus"}, "unknown option '--bogus'"},
+        BadCase{"Bare", {"keno"}, "unknown option 'keno'"},
+        BadCase{"MissingValue", {"--dir"}, "--dir needs a value"},
+        BadCase{"MouseEmpty", {"--mouse", ""}, kButtons},
+        BadCase{"MouseLeadingBlank", {"--mouse", " 2"}, kButtons},
+        BadCase{"MouseTrailingBlank", {"--mouse", "2 "}, kButtons},
+        BadCase{"MousePlus", {"--mouse", "+2"}, kButtons},
+        BadCase{"MouseTrailingText", {"--mouse", "2x"}, kButtons},
+        BadCase{"MouseBeyond16Bits", {"--mouse", "65536"}, kButtons},
+        BadCase{"MouseHex", {"--mouse", "0x2"}, kButtons},
+        BadCase{"ScaleEmpty", {"--scale", ""}, "--scale takes a whole number from 1 to 8, not ''"},
+        BadCase{"ScaleLeadingBlank", {"--scale", " 2"}, kWhole},
+        BadCase{"ScaleZero", {"--scale", "0"}, kWhole},
+        BadCase{"ScaleNine", {"--scale", "9"}, kWhole},
+        BadCase{"ScaleDecimal", {"--scale", "2.0"}, kWhole},
+        BadCase{"VolumeNegative", {"--volume", "-1"}, "--volume takes a whole number from 0 to 100"},
+        BadCase{"VolumeAbove", {"--volume", "101"}, kWhole},
+        BadCase{"VolumePercent", {"--volume", "50%"}, kWhole},
+        BadCase{"VolumeHuge", {"--volume", "99999999999999999999"}, kWhole},
+        BadCase{"ClockEmpty", {"--headless", "--script", kScript, "--clock", ""}, kSeconds},
+        BadCase{"ClockLeadingBlank", {"--headless", "--script", kScript, "--clock", " 5"}, kSeconds},
+        BadCase{"ClockTrailingBlank", {"--headless", "--script", kScript, "--clock", "5 "}, kSeconds},
+        BadCase{"ClockNegative", {"--headless", "--script", kScript, "--clock", "-1"}, kSeconds},
+        BadCase{"ClockThreeDecimals", {"--headless", "--script", kScript, "--clock", "1.234"}, kSeconds},
+        BadCase{"ClockMidnightAgain", {"--headless", "--script", kScript, "--clock", "86400"}, kSeconds},
+        BadCase{"HeadlessWithoutScript", {"--headless"}, "--headless needs --script FILE"},
+        BadCase{"ScriptWithoutHeadless", {"--script", kScript},
+                "--script, --clock, --screenshot, --state and --trace go with --headless"},
+        BadCase{"ClockWithoutHeadless", {"--clock", "5"}, "go with --headless"},
+        BadCase{"WindowOptionHeadless", {"--headless", "--script", kScript, "--scale", "2"},
+                "--scale, --fullscreen and --volume go with the window, not --headless"},
+        BadCase{"JsonWithoutOdds", {"--json"}, "--json goes with --odds"},
+        BadCase{"OddsWithPlayOptions", {"--odds", "--dir", "{dir}"}, "take no other options"},
+        BadCase{"HelpAndVersion", {"--help", "--version"}, "one at a time"},
+        BadCase{"DirIsAFile", {"--dir", "{dir}/file.txt"}, "not a directory"},
+        BadCase{"StateInMissingFolder", {"--headless", "--script", kScript, "--state", "{dir}/no/st.json"},
+                "cannot write --state"},
+        BadCase{"StateIsAFolder", {"--headless", "--script", kScript, "--state", "{dir}/sub"},
+                "cannot write --state"},
+        BadCase{"StateUnwritable", {"--headless", "--script", kScript, "--state", "{dir}/locked/st.json"},
+                "cannot write --state"},
+        BadCase{"TraceInMissingFolder", {"--headless", "--script", kScript, "--trace", "{dir}/no/t.jsonl"},
+                "No such file or directory"},
+        BadCase{"TraceIsAFolder", {"--headless", "--script", kScript, "--trace", "{dir}"}, "it is a directory"},
+        BadCase{"TraceUnwritable", {"--headless", "--script", kScript, "--trace", "{dir}/locked/t.jsonl"},
+                "cannot write --trace"},
+        BadCase{"ScreenshotInMissingFolder", {"--headless", "--script", kScript, "--screenshot", "{dir}/no/s.png"},
+                "cannot write --screenshot"},
+        BadCase{"ScreenshotIsAFolder", {"--headless", "--script", kScript, "--screenshot", "{dir}/sub"},
+                "cannot write --screenshot"},
+        BadCase{"ScreenshotUnwritable", {"--headless", "--script", kScript, "--screenshot", "{dir}/locked/s.png"},
+                "cannot write --screenshot"}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// What the binary itself says and returns, by the exit statuses of its table.
+struct BinaryCase {
+    const char* name;
+    const char* args;
+    ExitStatus status;
+    const char* output;  // a part of what it prints
+};
+void PrintTo(const BinaryCase& c, std::ostream* out) { *out << c.name; }
+
+class Binary : public testing::TestWithParam<BinaryCase> {};
+
+TEST_P(Binary, ExitsWithItsStatus) {
+    TempDir dir;
+    WriteFile(dir / "s.txt", "key x\n");
+    WriteFile(dir / "file.txt", "x");
+    const Result r = RunKeno(dir, GetParam().args);
+    EXPECT_EQ(r.status, ToInt(GetParam().status)) << r.output;
+    EXPECT_NE(r.output.find(GetParam().output), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Binary,
+    testing::Values(
+        BinaryCase{"Help", "--help", ExitStatus::Ok, "Exit status:"},
+        BinaryCase{"Version", "--version", ExitStatus::Ok, "keno "},
+        BinaryCase{"Odds", "--odds", ExitStatus::Ok, "return to player"},
+        BinaryCase{"OddsJson", "--odds --json", ExitStatus::Ok, "\"return_to_player\""},
+        BinaryCase{"HeadlessRun", "--headless --script s.txt", ExitStatus::Ok, ""},
+        BinaryCase{"UsageErrorPointsToHelp", "--scale 2x", ExitStatus::Usage, "keno --help lists every option"},
+        BinaryCase{"EmptyMouse", "--headless --script s.txt --mouse ''", ExitStatus::Usage, "not ''"},
+        BinaryCase{"BadTracePath", "--headless --script s.txt --trace no/t.jsonl", ExitStatus::Usage,
+                   "keno: cannot write --trace no/t.jsonl: No such file or directory"},
+        BinaryCase{"BadDir", "--headless --script s.txt --dir file.txt", ExitStatus::Usage, "not a directory"}),
+    [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.name); });
+
+// Every option a player or a tool may use, and every exit status: --help, the README and the
+// manual page must each name them all.
+const char* const kEveryOption[] = {"--dir",    "--mouse",      "--no-vga", "--scale", "--fullscreen", "--volume",
+                                    "--headless", "--script",   "--clock",  "--screenshot", "--state", "--trace",
+                                    "--odds",   "--json",       "--help",   "--version"};
+
+TEST(CommandLine, HelpListsEveryOptionAndEveryExitStatus) {
+    TempDir dir;
+    const std::string help = RunKeno(dir, "--help").output;
+    for (const char* option : kEveryOption) EXPECT_NE(help.find(std::string("  ") + option), std::string::npos) << option;
+    for (const ExitStatusInfo& s : kExitStatuses) {
+        std::string line = "\n  " + std::to_string(ToInt(s.status));
+        line += std::string(8 - line.size() + 1, ' ');
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+        // The meaning may be wrapped: compare its words.
+        std::string words, shown = help.substr(help.find(line) + line.size());
+        for (char c : shown) words += c == '\n' ? ' ' : c;
+        words = std::regex_replace(words, std::regex(" +"), " ");
+        EXPECT_EQ(words.substr(0, std::string(s.meaning).size()), s.meaning);
+    }
+}
+
+TEST(CommandLine, ReadmeAndManualPageNameEveryOptionAndExitStatus) {
+    for (const char* doc : {"README.md", "desktop/keno.6"}) {
+        const std::string text = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / doc);
+        ASSERT_FALSE(text.empty()) << doc;
+        for (const char* option : kEveryOption) {
+            std::string roff;  // the manual page writes a minus as \-
+            for (const char* c = option; *c; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
+            EXPECT_TRUE(text.find(option) != std::string::npos || text.find(roff) != std::string::npos)
+                << doc << " " << option;
+        }
+        for (const ExitStatusInfo& s : kExitStatuses) {
+            const std::string number = std::to_string(ToInt(s.status));
+            const std::string entry = doc == std::string("README.md") ? "- `" + number + "`: " + s.meaning
+                                                                       : "\n.B " + number + "\n" + s.meaning;
+            EXPECT_NE(text.find(entry), std::string::npos) << doc << ": " << entry;
+        }
+    }
+}
+
+// The README's first command is what a new machine runs, and CI installs the same.
+TEST(CommandLine, ReadmeInstallsWhatCiInstalls) {
+    auto packages = [](const char* doc, const char* command) {
+        const std::string text = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / doc);
+        std::smatch line;
+        EXPECT_TRUE(std::regex_search(text, line, std::regex(std::string(command) + "([a-z0-9 .+-]+)"))) << doc;
+        std::istringstream words(line[1].str());
+        std::set<std::string> names;
+        for (std::string w; words >> w && w != "&&";) names.insert(w);
+        return names;
+    };
+    const std::set<std::string> readme = packages("README.md", "\\$sudo apt-get install -y ");
+    EXPECT_EQ(readme, packages(".ci/run", "\napt-get install -y -q "));
+    EXPECT_TRUE(readme.contains("desktop-file-utils") && readme.contains("man-db"));
+}
+
+TEST(CommandLine, VersionIsOneLine) {
+    TempDir dir;
+    const Result r = RunKeno(dir, "--version");
+    EXPECT_TRUE(std::regex_match(r.output, std::regex("keno [0-9]+\\.[0-9]+\\.[0-9]+\\n"))) << r.output;
+}
+
+TEST(CommandLine, BadOutputPathStopsTheRunBeforeTheGameStarts) {
+    TempDir dir;
+    WriteFile(dir / "s.txt", "key x\n");
+    const Result r = RunKeno(dir, "--headless --script s.txt --trace t.jsonl --state st.json --screenshot no/s.png");
+    EXPECT_EQ(r.status, ToInt(ExitStatus::Usage));
+    EXPECT_FALSE(std::filesystem::exists(dir / "t.jsonl"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "st.json"));
+}
+
+TEST(CommandLine, DirHoldsThePicksFile) {
+    TempDir dir;
+    WriteFile(dir / "s.txt", "key x\n");
+    std::filesystem::create_directory(dir / "data");
+    WriteFile(dir / "data" / "DUDE10.DAT", "12\r\n0\r\n");
+    WriteFile(dir / "DUDE10.DAT", "34\r\n0\r\n");
+    const Result r = RunKeno(dir, "--headless --script s.txt --dir data --state st.json");
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json state = nlohmann::json::parse(ReadFile(dir / "st.json"));
+    EXPECT_EQ(state["pick_count"], 1);
+    EXPECT_EQ(state["picks"][0], 12);
 }
 
 }  // namespace

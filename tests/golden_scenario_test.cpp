@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "scenario.h"
 
 namespace keno {

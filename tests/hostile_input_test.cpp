@@ -13,9 +13,10 @@
 #include <optional>
 
 #include "exit_status.h"
+#include "harness.h"
+#include "platform/session.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
-#include "harness.h"
 
 namespace keno {
 namespace {
@@ -65,44 +66,62 @@ using Step = std::function<void(const Scene&)>;
 using Act = std::function<Outcome(const Scene&)>;
 
 // A whole headless run of the game binary in the game's directory, with `args` after the
-// script and the state (both outside it).
-Act Run(std::function<std::vector<std::string>(const Scene&)> args) {
-    return [args](const Scene& s) {
+// state (written outside it); `before_exec` runs in the child first. The report is what the
+// program wrote, after the screen's line that reports a fatal error.
+Act Run(std::function<std::vector<std::string>(const Scene&)> args, std::function<void()> before_exec = {}) {
+    return [args, before_exec](const Scene& s) {
         std::vector<std::string> argv = {KENO_BINARY, "--headless", "--mouse", "none", "--state",
                                          (s.outside / "state.json").string()};
         for (const std::string& a : args(s)) argv.push_back(a);
-        const test::ProgramRun run = test::RunProgram(s.game.path(), argv);
+        const test::ProgramRun run = test::RunProgram(s.game.path(), argv, before_exec);
         Outcome o{run.status, run.output, -1, run.max_rss_kb};
-        if (fs::exists(s.outside / "state.json")) {
-            const nlohmann::json state = nlohmann::json::parse(ReadFile(s.outside / "state.json"));
-            o.pick_count = state["pick_count"];
-            if (state.contains("error")) o.report = state["error"].get<std::string>() + "\n" + o.report;
+        if (!fs::exists(s.outside / "state.json")) return o;
+        const nlohmann::json state = nlohmann::json::parse(ReadFile(s.outside / "state.json"));
+        o.pick_count = state["pick_count"];
+        if (!state.contains("error")) return o;
+        for (const auto& row : state["text"]) {
+            const std::string text = row.get<std::string>();
+            if (text.find(state["error"].get<std::string>()) != std::string::npos)
+                o.report = text.substr(0, text.find_last_not_of(' ') + 1) + "\n" + o.report;
         }
         return o;
     };
 }
 
 // A run of `script`, with `args` added.
-Act Play(std::string script, std::vector<std::string> args = {}) {
-    return Run([script, args](const Scene& s) {
-        WriteFile(s.outside / "script.txt", script);
-        std::vector<std::string> all = {"--script", (s.outside / "script.txt").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        return all;
-    });
+Act Play(std::string script, std::vector<std::string> args = {}, std::function<void()> before_exec = {}) {
+    return Run(
+        [script, args](const Scene& s) {
+            WriteFile(s.outside / "script.txt", script);
+            std::vector<std::string> all = {"--script", (s.outside / "script.txt").string()};
+            all.insert(all.end(), args.begin(), args.end());
+            return all;
+        },
+        before_exec);
 }
 
-// The game loads the picks; `meanwhile` happens to the directory; the player's new picks
-// 9 and 33 are saved. A platform error is reported as the game reports it, exit 255.
+// A whole run in which the player picks 9 and 33 by keyboard, which saves them, and quits;
+// after a failed save the quit key is the key the report waits for.
+Act Pick(std::function<void()> before_exec = {}) {
+    return Play("key x\nkey 1\nkey E\nkey k\ntype 9\nkey Enter\ntype 33\nkey Enter\nkey Enter\nkey Q\n", {},
+                before_exec);
+}
+
+// Before the game starts, as an unprivileged user for whom permissions hold: the tests run
+// as root, who may write into any directory whatever its mode.
+void DropToNobody() {
+    if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+}
+
+// In this process, where the test can step in while the game runs: the game loads the
+// picks; `meanwhile` happens to the directory; the player's new picks 9 and 33 are saved.
+// A platform error is reported as the game reports it, exit 255.
 Act Save(Step meanwhile = {}) {
     return [meanwhile](const Scene& s) {
         game = GameState{};
-        HeadlessBackend backend(ParseScript(""), 0, std::nullopt, nullptr);
         PlatformSetup setup;
         setup.directory = s.game.path();
-        Platform platform(backend, setup);
-        backend.Attach(platform);
-        PlatformScope scope(platform);
+        Session<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
         try {
             LoadPicks();
             if (meanwhile) meanwhile(s);
@@ -132,35 +151,6 @@ Act WithFailingDirectoryFlush(Act act) {
         const Outcome o = act(s);
         fail_directory_fsync = false;
         return o;
-    };
-}
-
-// `act` in a child process of an unprivileged user, for whom permissions hold: the tests
-// run as root, who may write into any directory whatever its mode.
-Act AsNobody(Act act) {
-    return [act](const Scene& s) {
-        int pipe_fds[2];
-        if (pipe(pipe_fds) != 0) return Outcome{-1, "pipe failed"};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(pipe_fds[0]);
-            if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
-            const Outcome o = act(s);
-            const std::string message = std::to_string(o.status) + "\n" + o.report;
-            if (write(pipe_fds[1], message.data(), message.size()) < 0) _exit(125);
-            _exit(0);
-        }
-        close(pipe_fds[1]);
-        std::string message;
-        char buffer[256];
-        for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
-        close(pipe_fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        const std::size_t line = message.find('\n');
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || line == std::string::npos)
-            return Outcome{-1, "the unprivileged child failed"};
-        return Outcome{std::stoi(message.substr(0, line)), message.substr(line + 1)};
     };
 }
 
@@ -262,7 +252,7 @@ std::vector<HostileCase> Cases() {
              WriteFile(s.game / "real/picks.dat", kOld);
              Symlink("real/picks.dat")(s);
          },
-         Save(), kOk, "", "real/picks.dat", kNew, -1,
+         Pick(), kOk, "", "real/picks.dat", kNew, -1,
          [](const Scene& s) {
              EXPECT_TRUE(fs::is_symlink(s.game / "DUDE10.DAT"));
              EXPECT_EQ(Names(s.game / "real"), std::vector<std::string>{"picks.dat"});
@@ -272,23 +262,25 @@ std::vector<HostileCase> Cases() {
              fs::create_directory(s.game / "real");
              Symlink((s.game / "real/picks.dat").string())(s);
          },
-         Save(), kOk, "", "real/picks.dat", kNew, -1,
+         Pick(), kOk, "", "real/picks.dat", kNew, -1,
          [](const Scene& s) { EXPECT_TRUE(fs::is_symlink(s.game / "DUDE10.DAT")); }},
         {"HardLinkedFileIsRefused",
          [](const Scene& s) {
              Picks(s, kOld);
              fs::create_hard_link(s.game / "DUDE10.DAT", s.game / "SHARED.DAT");
          },
-         Save(), kFatal, "Path/File access error in OpenOutput: DUDE10.DAT has other hard links", "DUDE10.DAT",
+         Pick(), kFatal, "Path/File access error in OpenOutput: DUDE10.DAT has other hard links", "DUDE10.DAT",
          {}, -1, [](const Scene& s) { EXPECT_EQ(fs::hard_link_count(s.game / "SHARED.DAT"), 2u); }},
         {"StaleTemporariesOfAKilledSave",
          [](const Scene& s) {
              Picks(s, kOld);
-             // This process's id, as a killed save of the same id would have left it.
-             WriteFile(s.game / (".DUDE10.DAT." + std::to_string(getpid()) + ".0.tmp"), "1\r\n");
              WriteFile(s.game / ".DUDE10.DAT.99999.0123456789abcdef.tmp", "");
          },
-         Save(), kOk, "", "DUDE10.DAT", kNew, -1, Only({"DUDE10.DAT"})},
+         Pick([] {
+             // Named with the game's own process id, as a killed save of the same id left it.
+             WriteFile(".DUDE10.DAT." + std::to_string(getpid()) + ".0.tmp", "1\r\n");
+         }),
+         kOk, "", "DUDE10.DAT", kNew, -1, Only({"DUDE10.DAT"})},
         {"FailedDirectoryFlushIsReported", OldPicks(), WithFailingDirectoryFlush(Save()), kFatal,
          "Device I/O error in CloseFile", "DUDE10.DAT", kNew},
         {"FullDiskAtSave", OldPicks(), OnFullDisk(Save()), kFatal, "Disk full in CloseFile", "DUDE10.DAT", {}, -1,
@@ -297,8 +289,9 @@ std::vector<HostileCase> Cases() {
          [](const Scene& s) {
              Picks(s, kOld);
              fs::permissions(s.game.path(), fs::perms(0555));
+             fs::permissions(s.outside.path(), fs::perms(0777));  // for the script and the state
          },
-         AsNobody(Save()), kFatal, "Permission denied in OpenOutput", "DUDE10.DAT", {}, -1,
+         Pick(DropToNobody), kFatal, "Permission denied in OpenOutput", "DUDE10.DAT", {}, -1,
          [](const Scene& s) {
              fs::permissions(s.game.path(), fs::perms(0755));
              Only({"DUDE10.DAT"})(s);
@@ -319,6 +312,9 @@ std::vector<HostileCase> Cases() {
              return std::vector<std::string>{"--script", (s.outside / "dir").string()};
          }),
          kUsage, "cannot read script"},
+        {"ScriptWithoutEnd", OldPicks(),
+         Run([](const Scene&) { return std::vector<std::string>{"--script", "/dev/zero"}; }), kUsage,
+         "script /dev/zero is longer than 67108864 bytes"},
         {"WaitsPastTheBoundOfVirtualTime", OldPicks(), Play(Repeat("wait 1000000\n", 1001)), kUsage,
          "script line 1001: the waits add up to more than 1000000000 seconds"},
         {"HugeBadScriptLineIsQuotedShort", OldPicks(),
@@ -330,6 +326,16 @@ std::vector<HostileCase> Cases() {
          "cannot write trace /dev/full"},
         {"StateLineCannotBeWritten", OldPicks(), Play("state /dev/full\nkey x\n"), kOutput,
          "cannot write state /dev/full"},
+        {"StateLineIsAFifoNobodyReads",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             ASSERT_EQ(::mkfifo((s.outside / "fifo").c_str(), 0644), 0);
+         },
+         Run([](const Scene& s) {
+             WriteFile(s.outside / "script.txt", "state " + (s.outside / "fifo").string() + "\nkey x\n");
+             return std::vector<std::string>{"--script", (s.outside / "script.txt").string()};
+         }),
+         kOutput, "cannot write state "},
         {"ScreenshotLineCannotBeWritten", OldPicks(), Play("screenshot /dev/full\nkey x\n"), kOutput,
          "cannot write screenshot /dev/full"},
         {"FinalScreenshotCannotBeWritten", OldPicks(), Play("key x\n", {"--screenshot", "/dev/full"}), kOutput,

@@ -13,10 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "state/game_state.h"
-#include "state/picks_file.h"
 #include "harness.h"
 #include "platform/headless/script.h"
+#include "platform/session.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
 
 namespace keno {
 namespace {
@@ -101,11 +102,10 @@ TEST(KilledSave, FileIsAlwaysOldOrNewAndTheNextSaveSucceeds) {
     RecordProperty("kills", kLanes * kKillsPerLane);
 
     // One more save in a lane's directory cleans up after the last killed one.
-    test::GameFixture f;
+    game = GameState{};
     PlatformSetup setup;
     setup.directory = dirs[0]->path();
-    Platform platform(f.platform().backend, setup);
-    PlatformScope scope(platform);
+    Session<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
     game.picks[1] = 42;
     SavePicks();
     EXPECT_EQ(ReadFile(dirs[0]->path() / "DUDE10.DAT"), "42\r\n0\r\n");

@@ -48,6 +48,28 @@ TEST(MouseDriver, StatusReportsAPressOnceEvenAfterRelease) {
     EXPECT_EQ(Call(d, 3).bx, 0);
 }
 
+// One click ends one wait: a button held through the reset after a wait reads as up until it
+// is let go and pressed again; other buttons are not affected.
+TEST(MouseDriver, AButtonHeldThroughAResetReadsAsUpUntilPressedAgain) {
+    MouseDriver d;
+    d.Press(1);
+    EXPECT_EQ(Call(d, 3).bx, 1);
+    Call(d, 0);
+    EXPECT_EQ(Call(d, 3).bx, 0);
+    d.Press(2);
+    EXPECT_EQ(Call(d, 3).bx, 2);
+    d.Release(1);
+    EXPECT_EQ(Call(d, 3).bx, 2);
+    d.Press(1);
+    EXPECT_EQ(Call(d, 3).bx, 3);
+    // A click made and let go before the reset still counts for the next status call.
+    MouseDriver quick;
+    quick.Press(1);
+    quick.Release(1);
+    Call(quick, 0);
+    EXPECT_EQ(Call(quick, 3).bx, 1);
+}
+
 TEST(MouseDriver, NoDriverLeavesRegistersUnchanged) {
     MouseDriver d({false, false, 0});
     EXPECT_FALSE(d.Installed());

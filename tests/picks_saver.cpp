@@ -5,10 +5,10 @@
 
 #include <cstdio>
 
+#include "platform/headless/headless_backend.h"
+#include "platform/session.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -22,12 +22,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: picks_saver DIRECTORY\n");
         return 2;
     }
-    keno::HeadlessBackend backend(keno::ParseScript(""), 0, std::nullopt, nullptr);
     keno::PlatformSetup setup;
     setup.directory = argv[1];
-    keno::Platform platform(backend, setup);
-    backend.Attach(platform);
-    keno::PlatformScope scope(platform);
+    keno::Session<keno::HeadlessBackend> session(setup, keno::ParseScript(""), 0, std::nullopt, nullptr);
     for (long round = 0;; ++round) {
         for (int i = 0; i < 10; ++i) keno::game.picks[i + 1] = kSets[round % 2][i];
         try {

@@ -38,8 +38,7 @@ TEST(Script, TypeDeliversOneKeyPerWait) {
     for (const char* key : {"a", "b", "c"}) {
         p.backend.WaitForInput();
         ASSERT_EQ(p.keys.size(), 1u);
-        EXPECT_EQ(p.keys.front(), key);
-        p.keys.pop_front();
+        EXPECT_EQ(p.keys.Pop(), key);
     }
     EXPECT_THROW(p.backend.WaitForInput(), InputExhausted);
     EXPECT_EQ(f.Trace(), (std::vector<std::string>{"{\"t_us\":0,\"input\":\"key a\"}",

@@ -108,6 +108,19 @@ TEST(TextFiles, WritesDigitsWithCrLf) {
     EXPECT_EQ(ReadFile(dir / "OUT.DAT"), "5\r\n17\r\n-80\r\n0\r\n");
 }
 
+TEST(TextFiles, MissingFolderReadsAsNoFileAndIsMadeAtTheFirstWrite) {
+    TempDir dir;
+    TextFiles files(dir / "data" / "keno");
+    EXPECT_THROW(files.OpenInput("DUDE10.DAT", 1), PlatformError);
+    files.OpenOutput("Dude10.dat", 1);
+    files.WriteInteger(1, 0);
+    files.CloseFile(1);
+    EXPECT_EQ(ReadFile(dir / "data" / "keno" / "Dude10.dat"), "0\r\n");
+    WriteFile(dir / "plain", "x");
+    TextFiles in_a_file(dir / "plain" / "keno");
+    EXPECT_THROW(in_a_file.OpenOutput("Dude10.dat", 1), PlatformError);
+}
+
 TEST(TextFiles, EverySpellingReachesTheOneFile) {
     TempDir dir;
     WriteFile(dir / "dude10.dat", "3\r\n0\r\n");

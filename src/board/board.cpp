@@ -11,14 +11,6 @@
 #include "state/game_state.h"
 
 namespace keno {
-namespace {
-
-// What ClearMenuBar blanks before the fills: five columns cover the five-character labels
-// and the first five of the six-character ones, whose last character is a blank.
-constexpr Field kMenuLabelBlanks[] = {{56, 7, 5},  {56, 17, 5}, {56, 27, 5}, {56, 37, 5},
-                                      {57, 36, 7}, {56, 47, 6}, {56, 57, 6}, {56, 67, 6}};
-
-}  // namespace
 
 void ReadBoardLines() {
     for (int i = 1; i <= kBoardLines; ++i) game.board_lines[i] = std::string(kBoardText[i - 1].view());
@@ -48,10 +40,12 @@ void DrawBoard() {
 // neither cross nor repaint yellow; the red hot-key letters are repainted by the fills.
 void ClearMenuBar() {
     SetColor(kYellow);
-    for (const Field& b : kMenuLabelBlanks) {
-        Locate(b.row, b.column);
-        PrintText(std::string(b.width, ' '));
+    for (const MenuBox& box : kMenuBar) {
+        Locate(kLabelRow, box.main.label_column);
+        PrintText(std::string(box.blank_width, ' '));
     }
+    Locate(kSoundStateRow, kSoundStateColumn);
+    PrintText(std::string(kSoundStateWidth, ' '));
     for (const MenuBox& box : kMenuBar) Paint(box.seed.x, box.seed.y, kBlack, kBorderColor);
 }
 

@@ -30,19 +30,24 @@ struct BoxFace {
 struct MenuBox {
     Point seed;
     int first_x, last_x;  // clicks in this x range (inclusive) choose the box
+    // ClearMenuBar blanks this many columns from the main label's column: five cover the
+    // five-character labels and the first five of the six-character ones, whose last is a blank.
+    int blank_width;
     BoxFace main, bet, pick;
 };
 
 inline constexpr std::array<MenuBox, 7> kMenuBar = {{
-    // seed       mouse x     main menu                        bet menu                         picking
-    {{40, 430},  38, 96,  {"Erase ", 7, 'E', 7, kBlue},   {"Bet 1", 7, '1', 11, kBlue},   {" HELP", 7, '\0', 0, kBlue}},
-    {{120, 430}, 118, 176, {"Start ", 17, 'S', 17, kBlue}, {"Bet 2", 17, '2', 21, kBlue},  {"", 0, '\0', 0, -1}},
-    {{200, 430}, 198, 257, {" Bet  ", 27, 'B', 28, kBlue}, {"Bet 3", 27, '3', 31, kBlue},  {"", 0, '\0', 0, -1}},
-    {{280, 430}, 278, 337, {"Sound ", 37, 'T', 36, kBlue}, {"Bet 4", 37, '4', 41, kBlue},  {"", 0, '\0', 0, -1}},
-    {{360, 430}, 358, 417, {"Slower", 47, '<', 46, kBlue}, {"      ", 47, '\0', 0, kLightBlue}, {"", 0, '\0', 0, -1}},
-    {{440, 430}, 438, 497, {"Faster", 57, '>', 56, kBlue}, {"      ", 57, '\0', 0, kLightBlue}, {"", 0, '\0', 0, -1}},
-    {{520, 430}, 518, 593, {" Quit ", 67, 'Q', 68, kBlue}, {"  Quit", 67, 'Q', 69, kBlue},  {"  END ", 67, '\0', 0, kBlue}},
+    // seed       mouse x   blank  main menu                        bet menu                         picking
+    {{40, 430},  38, 96,   5, {"Erase ", 7, 'E', 7, kBlue},   {"Bet 1", 7, '1', 11, kBlue},   {" HELP", 7, '\0', 0, kBlue}},
+    {{120, 430}, 118, 176, 5, {"Start ", 17, 'S', 17, kBlue}, {"Bet 2", 17, '2', 21, kBlue},  {"", 0, '\0', 0, -1}},
+    {{200, 430}, 198, 257, 5, {" Bet  ", 27, 'B', 28, kBlue}, {"Bet 3", 27, '3', 31, kBlue},  {"", 0, '\0', 0, -1}},
+    {{280, 430}, 278, 337, 5, {"Sound ", 37, 'T', 36, kBlue}, {"Bet 4", 37, '4', 41, kBlue},  {"", 0, '\0', 0, -1}},
+    {{360, 430}, 358, 417, 6, {"Slower", 47, '<', 46, kBlue}, {"      ", 47, '\0', 0, kLightBlue}, {"", 0, '\0', 0, -1}},
+    {{440, 430}, 438, 497, 6, {"Faster", 57, '>', 56, kBlue}, {"      ", 57, '\0', 0, kLightBlue}, {"", 0, '\0', 0, -1}},
+    {{520, 430}, 518, 593, 6, {" Quit ", 67, 'Q', 68, kBlue}, {"  Quit", 67, 'Q', 69, kBlue},  {"  END ", 67, '\0', 0, kBlue}},
 }};
+
+inline constexpr int kSoundStateWidth = 7;  // ": ON  :" and ": OFF :"
 
 // Box numbers, 1-based as the player counts them.
 inline constexpr int kEraseBox = 1, kStartBox = 2, kBetBox = 3, kSoundBox = 4, kSlowerBox = 5,

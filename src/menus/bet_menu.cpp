@@ -22,7 +22,7 @@ void DrawBetBar() {
     SetColor(kYellow);
     PrintLabels(kBet, 1, 4);
     Locate(kSoundStateRow, kSoundStateColumn);
-    PrintText(std::string(7, ' '));
+    PrintText(std::string(kSoundStateWidth, ' '));
     PrintLabels(kBet, 5, kQuitBox);
     FillBoxes(kBet, 1, kQuitBox);
     PrintHotKeys(kBet, 1, kQuitBox);

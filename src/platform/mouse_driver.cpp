@@ -14,11 +14,16 @@ MouseRegisters MouseDriver::Call(MouseRegisters r) {
         r.bx = setup_.present ? setup_.buttons : 0;
         visibility_ = -1;
         MoveTo(kPageWidth / 2, kPageHeight / 2);
+        // Departure: a button still held at a reset reads as up until it is pressed again.
+        // The game resets the driver after every wait, and a real click outlasts the step it
+        // chose by far, so without this one click would end the next waits as well (picking
+        // one cell ten times, or falling through from a menu box to the box under it).
+        stale_ = held_;
         break;
     case 1: visibility_ = std::min(visibility_ + 1, 0); break;
     case 2: --visibility_; break;
     case 3:
-        r.bx = static_cast<int16_t>(setup_.present ? (held_ | pressed_) : 0);
+        r.bx = static_cast<int16_t>(setup_.present ? ((held_ & ~stale_) | pressed_) : 0);
         r.cx = static_cast<int16_t>(x_);
         r.dx = static_cast<int16_t>(y_);
         pressed_ = 0;
@@ -37,8 +42,12 @@ void MouseDriver::MoveTo(int x, int y) {
 void MouseDriver::Press(int buttons) {
     held_ |= buttons;
     pressed_ |= buttons;
+    stale_ &= ~buttons;
 }
 
-void MouseDriver::Release(int buttons) { held_ &= ~buttons; }
+void MouseDriver::Release(int buttons) {
+    held_ &= ~buttons;
+    stale_ &= ~buttons;
+}
 
 }  // namespace keno

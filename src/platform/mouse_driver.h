@@ -43,6 +43,7 @@ private:
     int x_ = 320, y_ = 240;
     int held_ = 0;
     int pressed_ = 0;  // pressed since the last status call
+    int stale_ = 0;    // held through the last reset, and not pressed again since
 };
 
 }  // namespace keno

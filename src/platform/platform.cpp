@@ -112,9 +112,7 @@ std::string ReadKey() {
         if (p.keys.empty()) return "";
     }
     p.empty_reads = 0;
-    std::string key = std::move(p.keys.front());
-    p.keys.pop_front();
-    return key;
+    return p.keys.Pop();
 }
 
 int16_t InputNumber(std::string_view prompt) {
@@ -159,6 +157,9 @@ void EndProgram() {
 
 MouseRegisters MouseInterrupt(MouseRegisters registers) {
     Platform& p = CurrentPlatform();
+    // A status call sees the events that came since the last wait (a button let go while
+    // the game was busy); waiting until now lets them in without letting any time pass.
+    if (registers.ax == 3) p.backend.WaitUntil(p.backend.NowMicros());
     const MouseRegisters out = p.mouse.Call(registers);
     if (registers.ax == 3 && out.bx != 0) p.empty_reads = -1;
     return out;

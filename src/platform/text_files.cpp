@@ -73,6 +73,24 @@ fs::path FollowLinks(fs::path path) {
     Fail(ELOOP, "OpenOutput");
 }
 
+// A file a save may replace: none yet, or a regular file with no other name.
+void RequireReplaceable(const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT) Fail(errno, "OpenOutput");
+        return;
+    }
+    // Departure: a save replaces only a regular file; renaming over a device, a FIFO or a
+    // directory a link leads to would destroy something that is not ours.
+    if (!S_ISREG(st.st_mode)) throw PlatformError(ErrorCode::PathFileAccessError, "OpenOutput");
+    // Departure: a file with other hard links is refused rather than split from them: the
+    // crash-safe replace gives the name a new file, and the other names would keep the old
+    // picks without a word. A symbolic link shares the file and works.
+    if (st.st_nlink > 1)
+        throw PlatformError(ErrorCode::PathFileAccessError,
+                            "OpenOutput: " + target.filename().string() + " has other hard links");
+}
+
 std::string TempPrefix(const std::string& target) { return "." + target + "."; }
 constexpr const char* kTempSuffix = ".tmp";
 
@@ -176,21 +194,12 @@ void TextFiles::OpenInput(const std::string& name, int number) {
 
 void TextFiles::OpenOutput(const std::string& name, int number) {
     if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenOutput");
+    // The folder of the game's files (the command line's --dir) is made at the first save.
+    std::error_code made;
+    fs::create_directories(directory_, made);
+    if (made) Fail(made.value(), "OpenOutput");
     const fs::path target = FollowLinks(Resolve(name));
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
-        // Departure: a save replaces only a regular file; renaming over a device, a FIFO
-        // or a directory a link leads to would destroy something that is not ours.
-        if (!S_ISREG(st.st_mode)) throw PlatformError(ErrorCode::PathFileAccessError, "OpenOutput");
-        // Departure: a file with other hard links is refused rather than split from them:
-        // the crash-safe replace gives the name a new file, and the other names would keep
-        // the old picks without a word. A symbolic link shares the file and works.
-        if (st.st_nlink > 1)
-            throw PlatformError(ErrorCode::PathFileAccessError,
-                                "OpenOutput: " + target.filename().string() + " has other hard links");
-    } else if (errno != ENOENT) {
-        Fail(errno, "OpenOutput");
-    }
+    RequireReplaceable(target);
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     FileDescriptor dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir_fd.get() < 0) Fail(errno, "OpenOutput");

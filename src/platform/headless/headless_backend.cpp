@@ -5,7 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/error.h"
-#include "platform/headless/png.h"
+#include "platform/png.h"
 #include "platform/platform.h"
 
 namespace keno {
@@ -13,11 +13,7 @@ namespace keno {
 HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
                                  const std::optional<std::filesystem::path>& trace, GameFields game_fields)
     : script_(std::move(script)), start_hundredths_(start_hundredths), game_fields_(std::move(game_fields)) {
-    if (trace) {
-        trace_path_ = *trace;
-        trace_.open(*trace, std::ios::binary | std::ios::trunc);
-        if (!trace_) throw OutputError("cannot write trace " + trace->string());
-    }
+    if (trace) trace_.emplace(*trace, "trace");
 }
 
 void HeadlessBackend::WaitUntil(int64_t t_us) { t_us_ = std::max(t_us_, t_us); }
@@ -42,7 +38,7 @@ void HeadlessBackend::WaitForInput() {
     if (line.kind == ScriptLine::Kind::Type) {
         const char c = line.text[typed_];
         Trace({{"t_us", t_us_}, {"input", TypedKeyLine(c)}});
-        platform_->keys.push_back(std::string(1, c));
+        platform_->keys.Push(std::string(1, c));
         if (++typed_ < line.text.size()) return;
         typed_ = 0;
         ++next_;
@@ -51,7 +47,7 @@ void HeadlessBackend::WaitForInput() {
     ++next_;
     Trace({{"t_us", t_us_}, {"input", line.text}});
     if (line.kind == ScriptLine::Kind::Key) {
-        platform_->keys.push_back(line.key);
+        platform_->keys.Push(line.key);
     } else {
         platform_->mouse.MoveTo(line.x, line.y);
         platform_->mouse.Press(line.buttons);
@@ -71,10 +67,7 @@ void HeadlessBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t)
 void HeadlessBackend::StartAlert(int64_t start_us) { Trace({{"t_us", start_us}, {"beep", true}}); }
 
 void HeadlessBackend::Trace(const nlohmann::ordered_json& event) {
-    if (!trace_.is_open()) return;
-    trace_ << event.dump() << '\n';
-    trace_.flush();
-    if (!trace_) throw OutputError("cannot write trace " + trace_path_.string());
+    if (trace_) trace_->Write(event.dump() + '\n');
 }
 
 nlohmann::json HeadlessBackend::State() const {
@@ -101,10 +94,9 @@ nlohmann::json HeadlessBackend::State() const {
 }
 
 void HeadlessBackend::WriteState(const std::filesystem::path& file, const nlohmann::json& state) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << state.dump(1) << '\n';
-    out.close();
-    if (!out) throw OutputError("cannot write state " + file.string());
+    OutputFile out(file, "state");
+    out.Write(state.dump(1) + '\n');
+    out.Close();
 }
 
 void HeadlessBackend::Finish(const std::string& ended, int exit_code, const std::string& error,

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/output_file.h"
 #include "platform/headless/script.h"
 
 namespace keno {
@@ -39,8 +39,9 @@ public:
 
     // At the end of the run: the lines still ahead of the next input are reached, then the
     // final state and screenshot are written. `ended` is "quit", "error" or "script".
-    // A trace, state or screenshot that cannot be written, here or during the run, throws
-    // OutputError.
+    // Departure: a trace, state or screenshot that cannot be written, here or during the
+    // run, throws OutputError (exit status 3) at once, where it was ignored or noticed only
+    // at the end.
     void Finish(const std::string& ended, int exit_code, const std::string& error,
                 const std::optional<std::filesystem::path>& state,
                 const std::optional<std::filesystem::path>& screenshot);
@@ -62,8 +63,7 @@ private:
     std::size_t typed_ = 0;  // characters of the type line at next_ already delivered
     int64_t start_hundredths_;
     int64_t t_us_ = 0;
-    std::filesystem::path trace_path_;
-    std::ofstream trace_;
+    std::optional<OutputFile> trace_;
     GameFields game_fields_;
     Platform* platform_ = nullptr;
 };

@@ -153,22 +153,23 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
 // Read with plain reads, so that a failing one (a directory reads as EISDIR) is an error
 // and not an empty script. A pipe is fine: `--script <(...)` reads to its end.
 std::vector<ScriptLine> LoadScript(const std::filesystem::path& file) {
-    const ScriptError unreadable("cannot read script " + Escaped(file.string()));
+    const std::string name = Escaped(file.string());
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw unreadable;
+    if (fd < 0) throw ScriptError("cannot read script " + name);
     std::string text;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
+        if (n <= 0 || text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
             ::close(fd);
-            throw unreadable;
+            if (n == 0) break;
+            throw ScriptError(n < 0 ? "cannot read script " + name
+                                    : "script " + name + " is longer than " + std::to_string(kMaxScriptBytes) +
+                                          " bytes");
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return ParseScript(text);
 }
 

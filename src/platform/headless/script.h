@@ -44,7 +44,12 @@ public:
 // Throws ScriptError naming the line for anything it does not know; the line's text is
 // quoted escaped and cut short.
 std::vector<ScriptLine> ParseScript(const std::string& text);
-// Throws ScriptError "cannot read script FILE" unless FILE reads whole (a directory does not).
+// Departure: a script is at most kMaxScriptBytes long, so that one without end (/dev/zero,
+// an endless pipe) is refused instead of filling the memory.
+inline constexpr std::size_t kMaxScriptBytes = 64 << 20;
+
+// Throws ScriptError "cannot read script FILE" unless FILE reads whole (a directory does not),
+// or when it is longer than kMaxScriptBytes.
 std::vector<ScriptLine> LoadScript(const std::filesystem::path& file);
 
 // How one character of a type line is traced: as the key line of that character.

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,23 +16,27 @@
 #include "platform/page.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
+#include "platform/png.h"
 
 namespace keno {
 namespace {
 
-constexpr int64_t kFrameMicros = 16'667;
-constexpr int kSignalCheckMillis = 500;
+// Waits wake at least this often, to see a signal that asks the game to end.
+constexpr int kSignalCheckMillis = 250;
+constexpr int64_t kDefaultFrameMicros = 16'667;
 
-constexpr int kSampleRate = 48'000;
-constexpr int kBufferSamples = 512;
-// How far ahead of the callback's last start a tone starting now is placed, so that a tone
-// started a little late (after its wait returned) still begins on time on the device.
-constexpr int64_t kLatencySamples = 2048;
+constexpr int kSampleRate = SquareWave::kSampleRate;
+constexpr double kNominalSamplesPerMicro = kSampleRate / 1e6;
+// A tone is placed this far ahead of where the device's clock puts its start, so that a tone
+// started during a request (or a little after its wait returned) still begins on time: one
+// buffer the device holds, one the callback may be writing.
+constexpr int64_t kLeadSamples = 4 * SdlBackend::kBufferSamples;
 constexpr int kMaxAudibleHz = 20'000;
-constexpr double kAmplitude = 6000;
-constexpr double kRampStep = 1.0 / 96;  // 2 ms attack and release
-
-int64_t SamplesIn(int64_t us) { return std::llround(static_cast<double>(us) * kSampleRate / 1e6); }
+// -12 dBFS at volume 100.
+constexpr double kPeak = 8231;
+// A sound device with nothing to play for this long is closed, so that a game waiting in a
+// menu costs no wake-ups; the next tone opens it again.
+constexpr int64_t kIdleCloseMicros = 1'000'000;
 
 constexpr std::array<uint32_t, 16> kArgb = [] {
     std::array<uint32_t, 16> argb{};
@@ -64,25 +68,12 @@ constexpr std::array<std::string_view, 17> kPointer = {
     "      XX   ",
 };
 
-int64_t HundredthsSinceMidnight(std::chrono::system_clock::time_point wall) {
-    const auto seconds = std::chrono::floor<std::chrono::seconds>(wall);
-    const std::time_t t = std::chrono::system_clock::to_time_t(seconds);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &t);
-#else
-    localtime_r(&t, &local);
-#endif
-    const int64_t centis = std::chrono::duration_cast<std::chrono::milliseconds>(wall - seconds).count() / 10;
-    return (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * int64_t{100} + centis;
-}
-
-// The scan code of a key without a character, or 0.
+// The scan code of a game key without a character, or 0.
+// Departure: F11 and F12 belong to the window (full screen and the screenshot), so the game
+// never sees them here; scripts of headless runs can still press them.
 int ExtendedScanCode(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return scan::kF1 + (code - SDL_SCANCODE_F1);
     switch (code) {
-    case SDL_SCANCODE_F11: return scan::kF11;
-    case SDL_SCANCODE_F12: return scan::kF12;
     case SDL_SCANCODE_HOME: return scan::kHome;
     case SDL_SCANCODE_UP: return scan::kUp;
     case SDL_SCANCODE_PAGEUP: return scan::kPgUp;
@@ -122,52 +113,27 @@ int MouseButtonBit(Uint8 button) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+// A file in `dir` named after the local time, numbered when one of that name exists.
+std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stem[32];
+    std::strftime(stem, sizeof stem, "keno-%Y%m%d-%H%M%S", &local);
+    std::filesystem::path path = dir / (std::string(stem) + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n) path = dir / (std::string(stem) + "-" + std::to_string(n) + ".png");
+    return path;
+}
+
 }  // namespace
 
 SdlBackend::SdlBackend(const SdlOptions& options)
     : options_(options),
-      start_(std::chrono::steady_clock::now()),
-      start_hundredths_(HundredthsSinceMidnight(std::chrono::system_clock::now())),
-      frame_(kPageWidth * kPageHeight, kArgb[0]) {
+      frame_(kPageWidth * kPageHeight, kArgb[0]),
+      wave_(kPeak * std::clamp(options.volume, 0, 100) / 100.0),
+      device_clock_(kBufferSamples, kNominalSamplesPerMicro) {
     try {
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) ThrowSdlError("cannot start SDL video");
-        // Without a display SDL falls back to drivers that show nothing; only on request.
-        const std::string_view driver = SDL_GetCurrentVideoDriver();
-        if (!SDL_GetHint(SDL_HINT_VIDEODRIVER) && (driver == "offscreen" || driver == "dummy"))
-            throw std::runtime_error("cannot open the window: no display");
-
-        SDL_Rect usable{};
-        const int scale =
-            SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kPageWidth && usable.h >= 2 * kPageHeight
-                ? 2
-                : 1;
-        window_ = SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * kPageWidth,
-                                   scale * kPageHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) ThrowSdlError("cannot open the window");
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) ThrowSdlError("cannot draw in the window");
-        CreatePageTexture();
-        SDL_ShowCursor(SDL_DISABLE);
-        SDL_StartTextInput();
-        SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
-        RenderFrame();
-        SDL_RenderPresent(renderer_);
-
-        SDL_AudioSpec want{};
-        want.freq = kSampleRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = kBufferSamples;
-        want.callback = &SdlBackend::AudioCallback;
-        want.userdata = this;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (audio_ == 0) {
-            std::fprintf(stderr, "Keno: no sound: %s\n", SDL_GetError());
-        } else {
-            callback_us_ = NowMicros();
-            SDL_PauseAudioDevice(audio_, 0);
-        }
+        OpenWindow();
     } catch (...) {
         Release();
         throw;
@@ -176,8 +142,49 @@ SdlBackend::SdlBackend(const SdlOptions& options)
 
 SdlBackend::~SdlBackend() { Release(); }
 
+void SdlBackend::OpenWindow() {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // EndSignals has them
+    // A 640 x 480 page in 16 colours needs no 3D driver: SDL's software renderer starts in a
+    // fraction of the time and memory of OpenGL (above all where OpenGL itself is software).
+    // SDL_RENDER_DRIVER in the environment still chooses another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoDisplay(std::string("no display: ") + SDL_GetError());
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver == "offscreen" || driver == "dummy")
+        throw NoDisplay("no display: SDL offers only its " + std::string(driver) + " video driver");
+
+    int scale = options_.scale;
+    if (scale <= 0) {
+        SDL_Rect usable{};
+        scale = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w >= 2 * kPageWidth &&
+                        usable.h >= 2 * kPageHeight
+                    ? 2
+                    : 1;
+    }
+    windowed_w_ = scale * kPageWidth;
+    windowed_h_ = scale * kPageHeight;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
+    if (!window_) ThrowSdlError("cannot open the window");
+    // Below the page's own size the text would have to lose pixels.
+    SDL_SetWindowMinimumSize(window_, kPageWidth, kPageHeight);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) ThrowSdlError("cannot draw in the window");
+    CreatePageTexture();
+    MeasureRefresh();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
+    RenderFrame();
+    SDL_RenderPresent(renderer_);
+    ++presents_;
+    last_present_us_ = NowMicros();
+}
+
 void SdlBackend::Release() {
-    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    CloseSound();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -192,37 +199,53 @@ void SdlBackend::CreatePageTexture() {
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
-int64_t SdlBackend::NowMicros() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+// Frames come no faster than the display shows them, with or without the driver's vsync.
+void SdlBackend::MeasureRefresh() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    frame_us_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
+                    ? 1'000'000 / mode.refresh_rate
+                    : kDefaultFrameMicros;
 }
 
 void SdlBackend::WaitUntil(int64_t t_us) {
-    SDL_Event event;
     for (;;) {
-        while (SDL_PollEvent(&event)) Handle(event);
-        int64_t now = NowMicros();
-        if (Stale() && now - last_present_us_ >= kFrameMicros) {
-            Present(platform_->page);
-            now = NowMicros();
-        }
-        if (now >= t_us) return;
-        int64_t wait = t_us - now;
-        if (Stale()) wait = std::min(wait, last_present_us_ + kFrameMicros - now);
-        const int ms = static_cast<int>(std::clamp<int64_t>((wait + 999) / 1000, 1, kFrameMicros / 1000));
+        bool input = false;
+        HandleEvents(input);
+        const int ms = PresentDue(t_us);
+        if (NowMicros() >= t_us) return;
+        SDL_Event event;
         if (SDL_WaitEventTimeout(&event, ms)) Handle(event);
     }
 }
 
 void SdlBackend::WaitForInput() {
-    SDL_Event event;
     bool input = false;
-    while (!input) {
-        PresentIfStale();
-        // Waking now and then lets SDL turn an interrupt signal (Ctrl+C) into a quit event.
-        if (SDL_WaitEventTimeout(&event, kSignalCheckMillis)) input = Handle(event);
-        while (SDL_PollEvent(&event)) input = Handle(event) || input;
+    for (;;) {
+        HandleEvents(input);
+        if (input) return;
+        const int ms = PresentDue(NowMicros() + kSignalCheckMillis * 1000);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, ms)) input = Handle(event);
     }
-    PresentIfStale();
+}
+
+void SdlBackend::HandleEvents(bool& input) {
+    if (EndSignals::Pending()) throw ProgramEnd{};
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input = Handle(event) || input;
+    CloseSoundIfIdle();
+}
+
+int SdlBackend::PresentDue(int64_t until_us) {
+    int64_t now = NowMicros();
+    if (Stale() && now >= NextFrameMicros()) {
+        Present(platform_->page);
+        now = NowMicros();
+    }
+    int64_t wake = until_us;
+    if (Stale()) wake = std::min(wake, NextFrameMicros());
+    return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, kSignalCheckMillis));
 }
 
 SdlBackend::Shown SdlBackend::Showing(const Page& page) const {
@@ -231,10 +254,6 @@ SdlBackend::Shown SdlBackend::Showing(const Page& page) const {
 }
 
 bool SdlBackend::Stale() const { return platform_ && (!shown_ || *shown_ != Showing(platform_->page)); }
-
-void SdlBackend::PresentIfStale() {
-    if (Stale()) Present(platform_->page);
-}
 
 void SdlBackend::Present(const Page& page) {
     const std::vector<uint8_t>& pixels = page.Pixels();
@@ -253,6 +272,7 @@ void SdlBackend::Present(const Page& page) {
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
     RenderFrame();
     SDL_RenderPresent(renderer_);
+    ++presents_;
     shown_ = shown;
     last_present_us_ = NowMicros();
 }
@@ -265,6 +285,7 @@ SDL_Rect SdlBackend::PageRect() const {
         w = scale * kPageWidth;
         h = scale * kPageHeight;
     } else {
+        // Only a display smaller than the page gets here (the window has the page's size at least).
         const double fit = std::min(width / double{kPageWidth}, height / double{kPageHeight});
         w = std::max(1, static_cast<int>(std::lround(fit * kPageWidth)));
         h = std::max(1, static_cast<int>(std::lround(fit * kPageHeight)));
@@ -290,14 +311,13 @@ std::vector<uint32_t> SdlBackend::ReadWindowPixels() {
     return pixels;
 }
 
+// Pointer motion is not input: the waits present the moved pointer when a frame is due.
 bool SdlBackend::Handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: throw ProgramEnd{};
     case SDL_KEYDOWN: return KeyDown(event.key);
     case SDL_TEXTINPUT: return TextInput(event.text.text);
-    case SDL_MOUSEMOTION:
-        MovePointer(event.motion.x, event.motion.y);
-        return platform_ != nullptr;
+    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int bit = MouseButtonBit(event.button.button);
@@ -310,37 +330,37 @@ bool SdlBackend::Handle(const SDL_Event& event) {
         return true;
     }
     case SDL_WINDOWEVENT:
-        if (event.window.event != SDL_WINDOWEVENT_EXPOSED && event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED)
-            return false;
-        shown_.reset();
-        return true;
+        if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) MeasureRefresh();
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            shown_.reset();
+        return false;
     case SDL_RENDER_DEVICE_RESET:  // the renderer lost its textures
         CreatePageTexture();
         shown_.reset();
-        return true;
-    case SDL_RENDER_TARGETS_RESET:
-        shown_.reset();
-        return true;
+        return false;
+    case SDL_RENDER_TARGETS_RESET: shown_.reset(); return false;
     default: return false;
     }
 }
 
 bool SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
-    if ((key.keysym.mod & KMOD_ALT) && (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER)) {
-        if (!key.repeat) {
-            const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            shown_.reset();
-        }
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool alt_enter = (key.keysym.mod & KMOD_ALT) && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER);
+    if (alt_enter || key.keysym.scancode == SDL_SCANCODE_F11) {
+        if (!key.repeat) ToggleFullscreen();
+        return false;
+    }
+    if (key.keysym.scancode == SDL_SCANCODE_F12) {
+        if (!key.repeat) SaveScreenshot();
         return false;
     }
     if (!platform_) return false;
-    if (const char c = ControlCharacter(key.keysym.sym)) {
-        platform_->keys.push_back(CharacterKey(c));
+    if (const char c = ControlCharacter(sym)) {
+        platform_->keys.Push(CharacterKey(c));
         return true;
     }
     if (const int code = ExtendedScanCode(key.keysym.scancode)) {
-        platform_->keys.push_back(ExtendedKey(code));
+        platform_->keys.Push(ExtendedKey(code));
         return true;
     }
     return false;
@@ -353,7 +373,7 @@ bool SdlBackend::TextInput(const char* text) {
     // longer UTF-8 sequence is 0x80 or above, so the printable ASCII bytes are the keys.
     for (const char* p = text; *p; ++p) {
         if (*p >= 0x20 && *p <= 0x7E) {
-            platform_->keys.push_back(CharacterKey(*p));
+            platform_->keys.Push(CharacterKey(*p));
             queued = true;
         }
     }
@@ -373,45 +393,103 @@ void SdlBackend::MovePointer(int window_x, int window_y) {
                             static_cast<int>((pixel_y - rect.y) * kPageHeight / rect.h));
 }
 
+// Full screen on the desktop's own mode; back in a window, the window has its old size.
+void SdlBackend::ToggleFullscreen() {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
+        SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+    }
+    shown_.reset();
+}
+
+void SdlBackend::SaveScreenshot() {
+    if (!platform_) return;
+    const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
+    try {
+        WritePagePng(platform_->page, path);
+        std::fprintf(stderr, "keno: screenshot %s\n", path.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "keno: %s\n", e.what());
+    }
+}
+
 void SdlBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }
 
 void SdlBackend::StartAlert(int64_t start_us) { Schedule(kAlertHz, start_us, start_us + kAlertMicros); }
 
-// A tone that starts where the one before it ended joins it sample for sample; any other
-// starts at its time as the clock maps onto the device (at once if that is already past).
-void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
+bool SdlBackend::OpenSound() {
+    if (sound_failed_) return false;
+    if (!sound_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) sound_ = true;
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kBufferSamples;
+    want.callback = &SdlBackend::AudioCallback;
+    want.userdata = this;
+    if (sound_) audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (audio_ == 0) {
+        // Once: the game goes on in silence.
+        std::fprintf(stderr, "keno: no sound: %s\n", SDL_GetError());
+        sound_failed_ = true;
+        return false;
+    }
+    device_clock_.Restart();
+    chain_end_us_ = -1;
+    last_sound_us_ = NowMicros();
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+}
+
+void SdlBackend::CloseSound() {
+    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+}
+
+void SdlBackend::CloseSoundIfIdle() {
     if (audio_ == 0) return;
     SDL_LockAudioDevice(audio_);
-    if (start_us != chain_end_us_ || chain_end_sample_ < position_) {
-        chain_us_ = start_us;
-        chain_sample_ = std::max({callback_sample_ + SamplesIn(start_us - callback_us_) + kLatencySamples,
-                                  position_, chain_end_sample_});
+    const bool idle = wave_.Idle() && NowMicros() - last_sound_us_ >= kIdleCloseMicros;
+    SDL_UnlockAudioDevice(audio_);
+    if (idle) CloseSound();
+}
+
+// A tone that starts where the one before it ended joins it sample for sample; any other
+// starts where the device's clock puts its start (at once if that is already past, and then
+// its whole run of tones plays that much later). Inaudible tones only keep the run going.
+void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
+    const bool audible = hz <= kMaxAudibleHz && options_.volume > 0;
+    if (audio_ == 0 && (!audible || !OpenSound())) return;
+    SDL_LockAudioDevice(audio_);
+    auto sample_at = [this](int64_t t_us) {
+        const double sample = device_clock_.Locked()
+                                  ? device_clock_.SampleAt(t_us)
+                                  : static_cast<double>(wave_.Position()) +
+                                        static_cast<double>(t_us - NowMicros()) * kNominalSamplesPerMicro;
+        return static_cast<int64_t>(std::llround(sample)) + kLeadSamples;
+    };
+    int64_t start = chain_end_sample_;
+    if (start_us != chain_end_us_ || chain_end_sample_ < wave_.Position()) {
+        const int64_t mapped = sample_at(start_us);
+        start = std::max({mapped, wave_.Position(), chain_end_sample_});
+        chain_shift_ = start - mapped;
     }
-    const int64_t start = chain_sample_ + SamplesIn(start_us - chain_us_);
-    const int64_t end = chain_sample_ + SamplesIn(end_us - chain_us_);
+    const int64_t end = std::max(start, sample_at(end_us) + chain_shift_);
     chain_end_us_ = end_us;
     chain_end_sample_ = end;
-    if (hz <= kMaxAudibleHz && end > start) tones_.push_back({start, end, hz});
+    if (audible && end > start) wave_.Add({start, end, hz});
     SDL_UnlockAudioDevice(audio_);
 }
 
 void SdlBackend::AudioCallback(void* self, Uint8* stream, int len) {
-    static_cast<SdlBackend*>(self)->Generate(reinterpret_cast<int16_t*>(stream),
-                                             len / static_cast<int>(sizeof(int16_t)));
-}
-
-void SdlBackend::Generate(int16_t* out, int count) {
-    callback_sample_ = position_;
-    callback_us_ = NowMicros();
-    for (int i = 0; i < count; ++i, ++position_) {
-        while (!tones_.empty() && tones_.front().end <= position_) tones_.pop_front();
-        const bool on = !tones_.empty() && tones_.front().start <= position_;
-        if (on) hz_ = tones_.front().hz;
-        gain_ = on ? std::min(1.0, gain_ + kRampStep) : std::max(0.0, gain_ - kRampStep);
-        phase_ += hz_ / double{kSampleRate};
-        if (phase_ >= 1) phase_ -= 1;
-        out[i] = static_cast<int16_t>(std::lround((phase_ < 0.5 ? kAmplitude : -kAmplitude) * gain_));
-    }
+    SdlBackend& backend = *static_cast<SdlBackend*>(self);
+    const int64_t now = backend.NowMicros();
+    backend.device_clock_.Request(backend.wave_.Position(), now);
+    backend.wave_.Render(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(sizeof(int16_t)));
+    if (!backend.wave_.Idle()) backend.last_sound_us_ = now;
 }
 
 }  // namespace keno

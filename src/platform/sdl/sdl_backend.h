@@ -6,14 +6,17 @@
 #include <SDL_events.h>
 #include <SDL_render.h>
 
-#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/end_signals.h"
+#include "platform/sdl/device_clock.h"
+#include "platform/sdl/square_wave.h"
+#include "platform/system_clock.h"
 
 namespace keno {
 
@@ -27,10 +30,15 @@ struct SdlOptions {
     std::filesystem::path screenshot_dir = ".";  // where F12 writes its PNG (beside the picks file)
 };
 
+// There is no display to open a window on (SDL has none, or only drivers that show nothing).
+struct NoDisplay : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 class SdlBackend : public Backend {
 public:
-    // Opens the window (and the sound device if there is one); throws std::runtime_error
-    // with SDL's message when the window cannot be had.
+    // Opens the window; throws NoDisplay when there is no display, std::runtime_error with
+    // SDL's message when the window cannot be had for another reason.
     explicit SdlBackend(const SdlOptions& options = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -39,9 +47,9 @@ public:
     // The platform whose keys and mouse the events feed and whose page the waits present.
     void Attach(Platform& platform) { platform_ = &platform; }
 
-    int64_t NowMicros() override;
-    int64_t StartHundredths() override { return start_hundredths_; }
-    // Both throw ProgramEnd when the window is closed.
+    int64_t NowMicros() override { return clock_.NowMicros(); }
+    int64_t StartHundredths() override { return clock_.StartHundredths(); }
+    // Both throw ProgramEnd when the window is closed or SIGTERM, SIGINT or SIGHUP came.
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
     void Present(const Page& page) override;
@@ -49,13 +57,18 @@ public:
     void StartAlert(int64_t start_us) override;
     int64_t AlertMicros() const override { return kAlertMicros; }
 
-    // For tests: the window, and what it shows of the last presented frame, read back from
-    // the renderer as ARGB8888 rows of the renderer's output size.
+    // For tests: the window; what it shows of the last presented frame, read back from the
+    // renderer as ARGB8888 rows of the renderer's output size; the frames presented so far;
+    // whether the sound device is open.
     SDL_Window* Window() const { return window_; }
     std::vector<uint32_t> ReadWindowPixels();
+    int64_t PresentCount() const { return presents_; }
+    bool SoundOpen() const { return audio_ != 0; }
 
     static constexpr int64_t kAlertMicros = 250'000;
     static constexpr int kAlertHz = 800;
+    // The sound device: 48 kHz, mono, 512 samples (10.7 ms) a buffer.
+    static constexpr int kBufferSamples = 512;
 
 private:
     // What a presented frame showed.
@@ -65,34 +78,40 @@ private:
         int x, y;
         bool operator==(const Shown&) const = default;
     };
-    // A tone on the sound device's timeline, in samples.
-    struct ScheduledTone {
-        int64_t start, end;
-        int hz;
-    };
 
+    void OpenWindow();
     void Release();
     void CreatePageTexture();
     Shown Showing(const Page& page) const;
     // The page or the pointer changed since the last present, or the window needs redrawing.
     bool Stale() const;
-    void PresentIfStale();
+    // The time the next frame may be presented; frames come at most once a display refresh.
+    int64_t NextFrameMicros() const { return last_present_us_ + frame_us_; }
+    // Presents if stale and a frame is due; the milliseconds to wait for the next event.
+    int PresentDue(int64_t until_us);
+    // Work common to both waits: the events, ending on request, closing an idle sound device.
+    void HandleEvents(bool& input);
     // Clears the window and draws the frame texture into the page's place.
     void RenderFrame();
     SDL_Rect PageRect() const;
+    void MeasureRefresh();
     // Handles one event; true when it brought input or changed the window.
     bool Handle(const SDL_Event& event);
     bool KeyDown(const SDL_KeyboardEvent& key);
     bool TextInput(const char* text);
     void MovePointer(int window_x, int window_y);
+    void ToggleFullscreen();
+    void SaveScreenshot();
 
+    bool OpenSound();
+    void CloseSound();
+    void CloseSoundIfIdle();
     void Schedule(int hz, int64_t start_us, int64_t end_us);
     static void AudioCallback(void* self, Uint8* stream, int len);
-    void Generate(int16_t* out, int count);
 
     SdlOptions options_;
-    std::chrono::steady_clock::time_point start_;
-    int64_t start_hundredths_ = 0;
+    RunClock clock_;
+    EndSignals signals_;
     Platform* platform_ = nullptr;
 
     SDL_Window* window_ = nullptr;
@@ -100,22 +119,23 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::vector<uint32_t> frame_;  // the page and the pointer, as last presented
     std::optional<Shown> shown_;   // empty: the window must be redrawn
-    int64_t last_present_us_ = 0;
+    int64_t last_present_us_ = -1'000'000;
+    int64_t frame_us_ = 16'667;
+    int64_t presents_ = 0;
+    int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
 
+    bool sound_ = false;         // the audio subsystem is up
+    bool sound_failed_ = false;  // there is no sound device to be had
     SDL_AudioDeviceID audio_ = 0;
     // The rest is shared with the audio callback; guarded by the device lock.
-    std::deque<ScheduledTone> tones_;
-    int64_t position_ = 0;         // the next sample the callback writes
-    int64_t callback_sample_ = 0;  // position_ and the clock when the callback last began
-    int64_t callback_us_ = 0;
-    double phase_ = 0;             // of the square wave, in periods
-    double gain_ = 0;              // the envelope, 0 to 1
-    int hz_ = 0;                   // the frequency sounding (or fading out)
-    // The chain of back-to-back tones: its origin on both timelines and its end so far.
-    int64_t chain_us_ = 0;
-    int64_t chain_sample_ = 0;
+    SquareWave wave_;
+    DeviceClock device_clock_;
+    int64_t last_sound_us_ = 0;  // when the wave last was not idle
+    // The run of back-to-back tones: its end on both timelines, and how much later than the
+    // clock maps it the run plays (when its first tone could not start on time).
     int64_t chain_end_us_ = -1;
     int64_t chain_end_sample_ = 0;
+    int64_t chain_shift_ = 0;
 };
 
 }  // namespace keno

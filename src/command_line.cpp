@@ -1,0 +1,243 @@
+#include "command_line.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <system_error>
+
+#include "exit_status.h"
+#include "platform/headless/script.h"
+
+namespace keno {
+namespace fs = std::filesystem;
+namespace {
+
+// Which runs an option belongs to; --help shows the options under these headings.
+enum class Group { Play, Window, Headless, Info };
+
+struct GroupInfo {
+    Group group;
+    const char* heading;
+};
+
+constexpr GroupInfo kGroups[] = {
+    {Group::Play, "Playing, in the window or headless:"},
+    {Group::Window, "In the window:"},
+    {Group::Headless, "Headless: no window and no sound, a virtual clock, input from a script:"},
+    {Group::Info, "Information:"},
+};
+
+// The whole text as a number from min to max, or nothing: no blanks, signs or trailing text.
+std::optional<long> WholeNumber(const std::string& text, long min, long max) {
+    long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+long Number(const std::string& option, const std::string& text, long min, long max) {
+    const std::optional<long> value = WholeNumber(text, min, max);
+    if (!value)
+        throw UsageError{option + " takes a whole number from " + std::to_string(min) + " to " +
+                         std::to_string(max) + ", not '" + text + "'"};
+    return *value;
+}
+
+// The number of buttons goes into the driver's 16-bit BX as it stands, so -1 is FFFFh.
+MouseSetup Mouse(const std::string& value) {
+    if (value == "none") return {false, false, 0};
+    if (value == "absent") return {true, false, 0};
+    const std::optional<long> buttons = WholeNumber(value, -32768, 65535);
+    if (!buttons) throw UsageError{"--mouse takes none, absent or a number of buttons, not '" + value + "'"};
+    return {true, true, static_cast<int16_t>(static_cast<uint16_t>(*buttons))};
+}
+
+int64_t Clock(const std::string& value) {
+    int64_t hundredths = 0;
+    if (!ParseHundredths(value, hundredths) || hundredths >= 8'640'000)
+        throw UsageError{"--clock takes seconds after midnight (0 to 86399.99), not '" + value + "'"};
+    return hundredths;
+}
+
+void SetAction(Options& o, Options::Action action) {
+    if (o.action != Options::Action::Play && o.action != action)
+        throw UsageError{"--help, --version and --odds go one at a time"};
+    o.action = action;
+}
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // what follows the option, or nullptr for a flag
+    Group group;
+    const char* help;
+    void (*apply)(Options& o, const std::string& value);
+};
+
+// Departure: the game had no command line. These options serve the desktop, tests and tools;
+// with none given it plays as it always did, its picks file in the working directory.
+constexpr OptionSpec kOptions[] = {
+    {"--dir", "DIR", Group::Play,
+     "the folder of the saved picks file DUDE10.DAT (default: the working directory); "
+     "made at the first save if missing",
+     [](Options& o, const std::string& v) {
+         o.setup.directory = v;
+         o.desktop.screenshot_dir = v;
+     }},
+    {"--mouse", "none|absent|N", Group::Play,
+     "no mouse driver, a driver that finds no mouse, or a mouse with N buttons (default 2)",
+     [](Options& o, const std::string& v) { o.setup.mouse = Mouse(v); }},
+    {"--no-vga", nullptr, Group::Play, "the switch to the graphics page fails, as without VGA",
+     [](Options& o, const std::string&) { o.setup.vga = false; }},
+    {"--scale", "N", Group::Window,
+     "the window's first size: N times 640 x 480, 1 to 8 (default: 2 where it fits)",
+     [](Options& o, const std::string& v) { o.desktop.scale = static_cast<int>(Number("--scale", v, 1, 8)); }},
+    {"--fullscreen", nullptr, Group::Window, "start in full screen (Alt+Enter toggles it)",
+     [](Options& o, const std::string&) { o.desktop.fullscreen = true; }},
+    {"--volume", "0..100", Group::Window, "the loudness of the tones, in percent (default 100)",
+     [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
+    {"--headless", nullptr, Group::Headless, "play headless; needs --script",
+     [](Options& o, const std::string&) { o.headless = true; }},
+    {"--script", "FILE", Group::Headless, "the input: key, type, click, wait, screenshot and state lines",
+     [](Options& o, const std::string& v) { o.script = v; }},
+    {"--clock", "T", Group::Headless,
+     "the timer starts at T seconds after midnight, up to two decimals (default 43200)",
+     [](Options& o, const std::string& v) { o.clock_hundredths = Clock(v); }},
+    {"--screenshot", "PNG", Group::Headless, "at the end, the page as an indexed PNG with the VGA palette",
+     [](Options& o, const std::string& v) { o.screenshot = v; }},
+    {"--state", "JSON", Group::Headless, "at the end, every game field, the clock and the text grid",
+     [](Options& o, const std::string& v) { o.state = v; }},
+    {"--trace", "JSONL", Group::Headless, "every tone, beep and delivered input line as it happens",
+     [](Options& o, const std::string& v) { o.trace = v; }},
+    {"--odds", nullptr, Group::Info,
+     "the exact chance and the pay of every winning number of hits, and the return to player",
+     [](Options& o, const std::string&) { SetAction(o, Options::Action::Odds); }},
+    {"--json", nullptr, Group::Info, "with --odds: the same as JSON",
+     [](Options& o, const std::string&) { o.json = true; }},
+    {"--help", nullptr, Group::Info, "this text", [](Options& o, const std::string&) { SetAction(o, Options::Action::Help); }},
+    {"--version", nullptr, Group::Info, "the version",
+     [](Options& o, const std::string&) { SetAction(o, Options::Action::Version); }},
+};
+
+const OptionSpec* Find(const std::string& name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+// "--a", "--a and --b", "--a, --b and --c": the options of a group, for messages.
+std::string NamesOf(Group group) {
+    std::vector<std::string> names;
+    for (const OptionSpec& spec : kOptions)
+        if (spec.group == group && spec.name != std::string("--headless")) names.push_back(spec.name);
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text;
+}
+
+// Refuses an output file the run could not write: its folder missing, a folder in its place,
+// no right to write there. Leaves nothing behind that was not there before.
+void CheckWritable(const char* option, const fs::path& file) {
+    auto refuse = [&](const std::string& why) {
+        throw UsageError{std::string("cannot write ") + option + " " + file.string() + ": " + why};
+    };
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status)) refuse("it is a directory");
+    // A pipe or a device is taken as it is: opening it here could block or consume it.
+    if (fs::exists(status) && !fs::is_regular_file(status)) return;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) refuse(std::generic_category().message(errno));
+    ::close(fd);
+    if (!fs::exists(status)) ::unlink(file.c_str());
+}
+
+void CheckCombination(const Options& o, const bool (&given)[4]) {
+    auto used = [&](Group g) { return given[static_cast<int>(g)]; };
+    if (o.action != Options::Action::Play && (used(Group::Play) || used(Group::Window) || used(Group::Headless)))
+        throw UsageError{"--help, --version and --odds take no other options (--odds takes --json)"};
+    if (o.json && o.action != Options::Action::Odds) throw UsageError{"--json goes with --odds"};
+    if (o.headless && !o.script) throw UsageError{"--headless needs --script FILE"};
+    if (!o.headless && used(Group::Headless)) throw UsageError{NamesOf(Group::Headless) + " go with --headless"};
+    if (o.headless && used(Group::Window))
+        throw UsageError{NamesOf(Group::Window) + " go with the window, not --headless"};
+}
+
+void CheckPaths(const Options& o) {
+    std::error_code ec;
+    if (fs::exists(o.setup.directory, ec) && !fs::is_directory(o.setup.directory, ec))
+        throw UsageError{"--dir " + o.setup.directory.string() + ": not a directory"};
+    if (o.screenshot) CheckWritable("--screenshot", *o.screenshot);
+    if (o.state) CheckWritable("--state", *o.state);
+    if (o.trace) CheckWritable("--trace", *o.trace);
+}
+
+// Words of `text` wrapped to `width` columns, every line after the first indented by `indent`.
+std::string Wrap(const std::string& text, std::size_t indent, std::size_t width) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    bool given[4] = {};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const OptionSpec* spec = Find(args[i]);
+        if (!spec) throw UsageError{"unknown option '" + args[i] + "'"};
+        if (spec->value && i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
+        spec->apply(o, spec->value ? args[++i] : "");
+        given[static_cast<int>(spec->group)] = true;
+    }
+    CheckCombination(o, given);
+    CheckPaths(o);
+    return o;
+}
+
+std::string UsageText() {
+    return "usage: keno [OPTION]...                              play in a window\n"
+           "       keno --headless --script FILE [OPTION]...     play from a script\n"
+           "       keno --odds [--json] | --help | --version\n";
+}
+
+std::string HelpText() {
+    constexpr std::size_t kHelpColumn = 24, kWidth = 79;
+    std::string text = UsageText() +
+                       "\nKeno: pick 1 to 10 numbers of 80, bet 1 to 4 credits, and watch 20 numbers drawn.\n";
+    for (const GroupInfo& g : kGroups) {
+        text += std::string("\n") + g.heading + "\n";
+        for (const OptionSpec& spec : kOptions) {
+            if (spec.group != g.group) continue;
+            std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+            left += left.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - left.size(), ' ')
+                                                   : "\n" + std::string(kHelpColumn, ' ');
+            text += left + Wrap(spec.help, kHelpColumn, kWidth);
+        }
+    }
+    text += "\nExit status:\n";
+    for (const ExitStatusInfo& s : kExitStatuses) {
+        std::string number = std::to_string(ToInt(s.status));
+        text += "  " + number + std::string(6 - number.size(), ' ') + Wrap(s.meaning, 8, kWidth);
+    }
+    return text;
+}
+
+std::string VersionText() { return std::string("keno ") + KENO_VERSION + "\n"; }
+
+}  // namespace keno

@@ -1,0 +1,43 @@
+#pragma once
+// The command line: the table of options, reading it into Options, and the --help text that
+// lists every option and every exit status from the same tables.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace keno {
+
+struct Options {
+    enum class Action { Play, Help, Version, Odds };
+    Action action = Action::Play;
+    bool json = false;  // --odds as JSON
+
+    bool headless = false;
+    std::optional<std::filesystem::path> script, screenshot, state, trace;
+    int64_t clock_hundredths = 43200 * 100;
+    PlatformSetup setup;
+    SdlOptions desktop;
+};
+
+// A command line that cannot be played: the message says what is wrong with it.
+struct UsageError {
+    std::string message;
+};
+
+// Reads the arguments (without the program name). Numbers are read strictly: the whole text,
+// digits only. The outputs of a headless run are checked for being writable, so that a bad
+// path is refused before the game starts. Throws UsageError.
+Options ParseOptions(const std::vector<std::string>& args);
+
+// The synopsis printed after a usage error.
+std::string UsageText();
+// The synopsis, every option and every exit status.
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace keno

@@ -1,0 +1,100 @@
+#include "draw/odds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <stdexcept>
+#include <utility>
+
+#include "draw/pay_table.h"
+#include "state/game_state.h"
+
+namespace keno {
+namespace {
+
+using u128 = unsigned __int128;
+
+u128 Gcd(u128 a, u128 b) {
+    while (b != 0) a = std::exchange(b, a % b);
+    return a;
+}
+
+Fraction Reduced(u128 numerator, u128 denominator) {
+    const u128 g = Gcd(numerator, denominator);
+    numerator /= g;
+    denominator /= g;
+    if (numerator > UINT64_MAX || denominator > UINT64_MAX) throw std::overflow_error("fraction beyond 64 bits");
+    return {static_cast<uint64_t>(numerator), static_cast<uint64_t>(denominator)};
+}
+
+// The draws of 20 of 80 in which exactly `hits` of `picks` numbers are drawn.
+u128 Ways(int picks, int hits) { return Choose(picks, hits) * Choose(kBoardNumbers - picks, kDrawCount - hits); }
+
+std::string Format(const char* format, auto... values) {
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, format, values...);
+    return buffer;
+}
+
+std::string FractionText(const Fraction& f) { return std::to_string(f.numerator) + "/" + std::to_string(f.denominator); }
+
+nlohmann::ordered_json FractionJson(const Fraction& f) {
+    return {{"numerator", f.numerator}, {"denominator", f.denominator}, {"value", f.Value()}};
+}
+
+}  // namespace
+
+// C(n, k) built as C(n-k+1, 1), C(n-k+2, 2), ...: each step's division is exact, and the
+// largest product, C(80, 40) times 80, stays far inside 128 bits.
+u128 Choose(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    u128 ways = 1;
+    for (int i = 1; i <= k; ++i) ways = ways * static_cast<unsigned>(n - k + i) / static_cast<unsigned>(i);
+    return ways;
+}
+
+Fraction HitProbability(int picks, int hits) {
+    return Reduced(Ways(picks, hits), Choose(kBoardNumbers, kDrawCount));
+}
+
+PickOdds OddsFor(int picks) {
+    PickOdds odds{picks, {}, {}};
+    u128 paid = 0;  // the sum of multiplier times ways, over every draw
+    for (const PayEntry& e : PayEntriesFor(picks)) {
+        odds.paying.push_back({e.hits, e.multiplier, HitProbability(picks, e.hits)});
+        paid += static_cast<u128>(e.multiplier) * Ways(picks, e.hits);
+    }
+    odds.return_to_player = Reduced(paid, Choose(kBoardNumbers, kDrawCount));
+    return odds;
+}
+
+std::string OddsTable() {
+    std::string text = "The odds of every paying number of hits, 20 of 80 numbers drawn; a win pays its\n"
+                       "multiplier times the bet.\n";
+    for (int picks = 1; picks <= kMaxPicks; ++picks) {
+        const PickOdds odds = OddsFor(picks);
+        text += Format("\n%d pick%s\n", picks, picks == 1 ? "" : "s");
+        text += "  hits   pays   probability                    decimal        1 in\n";
+        for (const HitOdds& h : odds.paying)
+            text += Format("  %4d  %5d   %-26s %.10f  %10.1f\n", h.hits, h.multiplier,
+                           FractionText(h.probability).c_str(), h.probability.Value(), 1 / h.probability.Value());
+        text += Format("  return to player: %s = %.4f%%\n", FractionText(odds.return_to_player).c_str(),
+                       100 * odds.return_to_player.Value());
+    }
+    return text;
+}
+
+std::string OddsJson() {
+    nlohmann::ordered_json picks = nlohmann::ordered_json::array();
+    for (int p = 1; p <= kMaxPicks; ++p) {
+        const PickOdds odds = OddsFor(p);
+        nlohmann::ordered_json paying = nlohmann::ordered_json::array();
+        for (const HitOdds& h : odds.paying)
+            paying.push_back({{"hits", h.hits}, {"multiplier", h.multiplier}, {"probability", FractionJson(h.probability)}});
+        picks.push_back({{"picks", p}, {"paying", paying}, {"return_to_player", FractionJson(odds.return_to_player)}});
+    }
+    const nlohmann::ordered_json all = {{"numbers", kBoardNumbers}, {"drawn", kDrawCount}, {"picks", picks}};
+    return all.dump(2) + "\n";
+}
+
+}  // namespace keno

@@ -1,0 +1,32 @@
+#include "platform/end_signals.h"
+
+#include <array>
+
+namespace keno {
+namespace {
+
+constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
+
+volatile std::sig_atomic_t g_pending = 0;
+
+extern "C" void RaiseEndFlag(int) { g_pending = 1; }
+
+}  // namespace
+
+EndSignals::EndSignals() {
+    g_pending = 0;
+    struct sigaction action {};
+    action.sa_handler = &RaiseEndFlag;
+    sigemptyset(&action.sa_mask);
+    // Interrupted calls resume, so a save being written when a signal comes finishes whole.
+    action.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+}
+
+EndSignals::~EndSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+}
+
+bool EndSignals::Pending() { return g_pending != 0; }
+
+}  // namespace keno

@@ -1,0 +1,24 @@
+#pragma once
+// The ways a desktop run is told to end from outside: SIGTERM, SIGINT (Ctrl+C) and SIGHUP
+// (the terminal went away). While an EndSignals lives, they only raise a flag; the backend's
+// waits look at it and end the game as EndProgram does. A signal is thus acted on at the
+// game's next wait, never halfway through a save (saves do not wait).
+#include <csignal>
+
+namespace keno {
+
+class EndSignals {
+public:
+    EndSignals();
+    ~EndSignals();
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+    // One of the signals arrived.
+    static bool Pending();
+
+private:
+    struct sigaction previous_[3];
+};
+
+}  // namespace keno

@@ -1,0 +1,32 @@
+#pragma once
+// A file a run writes for its caller: the trace, a state or a screenshot (headless, or F12 in
+// the window). Any
+// failure to open or write it throws OutputError naming the file.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace keno {
+
+class OutputFile {
+public:
+    // Opens `file` emptied; `what` ("trace", "state", "screenshot") names it in the error.
+    // A FIFO nobody reads is refused at once instead of waiting for a reader for ever.
+    OutputFile(const std::filesystem::path& file, std::string what);
+
+    // Writes all of `bytes` and flushes them.
+    void Write(std::string_view bytes);
+    // Closes the file; a write that fails only now is still reported.
+    void Close();
+    // The stream, for writers of their own (libpng); after them call Close.
+    FILE* stream() const { return stream_.get(); }
+    [[noreturn]] void Fail() const;
+
+private:
+    std::string message_;
+    std::unique_ptr<FILE, int (*)(FILE*)> stream_;
+};
+
+}  // namespace keno

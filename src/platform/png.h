@@ -1,0 +1,21 @@
+#pragma once
+// Indexed PNG files: the page as a screenshot, and any picture of colour indices such as the icon.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace keno {
+
+class Page;
+
+// The page as an 8-bit indexed PNG with the VGA palette, so each pixel's value is its
+// colour index. Throws OutputError when the file cannot be written.
+void WritePagePng(const Page& page, const std::filesystem::path& file);
+
+// Any picture of colour indices (rows top to bottom) the same way; the icon is made with it.
+// `what` names the picture in the error.
+void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, const std::filesystem::path& file,
+                     const std::string& what);
+
+}  // namespace keno
