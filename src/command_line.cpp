@@ -29,7 +29,8 @@ constexpr GroupInfo kGroups[] = {
     {Group::Info, "Information:"},
 };
 
-// The whole text as a number from min to max, or nothing: no blanks, signs or trailing text.
+// The whole text as a number from min to max, or nothing: digits with at most a leading minus,
+// no blanks, no plus sign, nothing after them.
 std::optional<long> WholeNumber(const std::string& text, long min, long max) {
     long value = 0;
     const char* end = text.data() + text.size();

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -40,6 +41,17 @@ std::string FractionText(const Fraction& f) { return std::to_string(f.numerator)
 
 nlohmann::ordered_json FractionJson(const Fraction& f) {
     return {{"numerator", f.numerator}, {"denominator", f.denominator}, {"value", f.Value()}};
+}
+
+constexpr const char* kOwnDrawNote =
+    "These are the odds of an ideal draw. The game's own draw reseeds its generator from the clock\n"
+    "before every number while the clock stands still, so its twenty numbers are not independent:\n"
+    "each number still comes one game in four, but with 2 to 10 picks the chances of each number\n"
+    "of hits, and the return, depart from these, by the picks (figures in the source's docs/odds.md).";
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 }  // namespace
@@ -81,7 +93,7 @@ std::string OddsTable() {
         text += Format("  return to player: %s = %.4f%%\n", FractionText(odds.return_to_player).c_str(),
                        100 * odds.return_to_player.Value());
     }
-    return text;
+    return text + "\n" + kOwnDrawNote + "\n";
 }
 
 std::string OddsJson() {
@@ -93,7 +105,8 @@ std::string OddsJson() {
             paying.push_back({{"hits", h.hits}, {"multiplier", h.multiplier}, {"probability", FractionJson(h.probability)}});
         picks.push_back({{"picks", p}, {"paying", paying}, {"return_to_player", FractionJson(odds.return_to_player)}});
     }
-    const nlohmann::ordered_json all = {{"numbers", kBoardNumbers}, {"drawn", kDrawCount}, {"picks", picks}};
+    const nlohmann::ordered_json all = {
+        {"numbers", kBoardNumbers}, {"drawn", kDrawCount}, {"picks", picks}, {"note", OneLine(kOwnDrawNote)}};
     return all.dump(2) + "\n";
 }
 
