@@ -95,7 +95,7 @@ constexpr OptionSpec kOptions[] = {
     {"--scale", "N", Group::Window,
      "the window's first size: N times 640 x 480, 1 to 8 (default: 2 where it fits)",
      [](Options& o, const std::string& v) { o.desktop.scale = static_cast<int>(Number("--scale", v, 1, 8)); }},
-    {"--fullscreen", nullptr, Group::Window, "start in full screen (Alt+Enter toggles it)",
+    {"--fullscreen", nullptr, Group::Window, "start in full screen (F11 or Alt+Enter toggles it)",
      [](Options& o, const std::string&) { o.desktop.fullscreen = true; }},
     {"--volume", "0..100", Group::Window, "the loudness of the tones, in percent (default 100)",
      [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
