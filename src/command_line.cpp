@@ -220,7 +220,7 @@ std::string UsageText() {
 std::string HelpText() {
     constexpr std::size_t kHelpColumn = 24, kWidth = 79;
     std::string text = UsageText() +
-                       "\nKeno: pick 1 to 10 numbers of 80, bet 1 to 4 credits, and watch 20 numbers drawn.\n";
+                       "\nPick 1 to 10 of the 80 numbers, bet 1 to 4 credits, and watch 20 of them drawn.\n";
     for (const GroupInfo& g : kGroups) {
         text += std::string("\n") + g.heading + "\n";
         for (const OptionInfo& option : kOptions) {
