@@ -1,15 +1,19 @@
-// The game's own draws, over many whole games played headless, against the exact odds of
-// the keno draw (20 of 80), by chi-square tests. Fixed clocks make every run play the same
-// games; each bound is one that a draw following the odds exceeds once in a million.
+// The game's own draws, over many whole games played headless, by chi-square tests: against
+// the exact odds of an ideal draw where the game follows them (each number one game in four,
+// the hits of one pick), and against the exact distribution of the game's own draw for 2 to 10
+// picks. Fixed clocks make every run play the same games; each bound is one that a draw
+// following its distribution exceeds once in a million.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "draw/odds.h"
 #include "harness.h"
+#include "platform/random.h"
 #include "state/game_state.h"
 
 namespace keno {
@@ -19,17 +23,36 @@ constexpr int kGamesPerRun = 150;  // at bet 1 the 200 credits never run out
 constexpr int kRuns = 10;          // each from its own clock
 constexpr int kPicks[] = {5, 17, 23, 34, 41, 48, 56, 62, 71, 80};
 
-// Upper 1e-6 quantiles of chi-square, by degrees of freedom.
-constexpr double kBound1 = 23.93, kBound79 = 153.71;
+// Upper 1e-6 quantiles of chi-square by degrees of freedom (index), and on 79.
+constexpr std::array<double, 11> kBound = {0, 23.93, 27.63, 30.66, 33.38, 35.89, 38.26, 40.52, 42.70, 44.81, 46.86};
+constexpr double kBound79 = 153.71;
+
+// Games by number of hits, for each pick count: the picks are the first ones of kPicks.
+using HitCounts = std::array<std::vector<double>, kMaxPicks + 1>;
+
+HitCounts NoHits() {
+    HitCounts counts;
+    for (int picks = 1; picks <= kMaxPicks; ++picks) counts[picks].assign(picks + 1, 0);
+    return counts;
+}
+
+// The draw reads nothing of the picks, so a game's 20 numbers give the hits of every pick count.
+void Count(const std::array<bool, 81>& drawn, HitCounts& counts) {
+    int hits = 0;
+    for (int picks = 1; picks <= kMaxPicks; ++picks) {
+        hits += drawn[kPicks[picks - 1]];
+        ++counts[picks][hits];
+    }
+}
 
 struct Games {
     int games = 0;
     std::array<int, 81> drawn{};  // how often each number was drawn
-    std::array<int, 2> hits{};    // games by hits of the first pick alone
+    HitCounts hits = NoHits();
 };
 
-// Plays kRuns runs of kGamesPerRun games with all ten of kPicks picked, reading each game's
-// numbers from the state written after it.
+// Plays kRuns runs of kGamesPerRun games with all of kPicks picked, reading each game's numbers
+// from the state written after it; the game's own count of hits must agree with ours.
 Games PlayGames() {
     std::string picks_file;
     for (int n : kPicks) picks_file += std::to_string(n) + "\r\n";
@@ -47,23 +70,78 @@ Games PlayGames() {
         EXPECT_EQ(test::PlayScript(script, setup, dir).state["ended"], "quit");
         for (int g = 0; g < kGamesPerRun; ++g) {
             const nlohmann::json state = nlohmann::json::parse(test::ReadFile(state_file(g)));
-            int hits = 0;
+            std::array<bool, 81> drawn{};
             for (int n : state["draws"]) {
-                ++all.drawn.at(n);
-                hits += std::find(std::begin(kPicks), std::end(kPicks), n) != std::end(kPicks);
-                all.hits[1] += n == kPicks[0];
+                drawn.at(n) = true;
+                ++all.drawn[n];
             }
-            EXPECT_EQ(state["hits"], hits);
+            Count(drawn, all.hits);
+            EXPECT_EQ(state["hits"], std::count_if(std::begin(kPicks), std::end(kPicks), [&](int n) { return drawn[n]; }));
             ++all.games;
         }
     }
-    all.hits[0] = all.games - all.hits[1];
     return all;
 }
 
 const Games& Played() {
     static const Games games = PlayGames();
     return games;
+}
+
+// The draw as described, written apart from the game's code, over every state the generator can
+// be in when a draw starts: the clock's seed sets the middle 16 bits, the low 8 bits are
+// whatever the generator left there. Before each number the same seed goes in again (the clock
+// stands still inside the draw), and a number drawn before is drawn again.
+HitCounts OwnDrawOverEveryState() {
+    HitCounts counts = NoHits();
+    for (uint64_t middle = 0; middle < 0x10000; ++middle) {
+        const double seed = std::bit_cast<double>(middle << 32);  // gives exactly `middle`
+        RandomGenerator low;  // walks through all 256 low bytes, one Next at a time
+        for (int l = 0; l < 256; ++l, low.Next()) {
+            RandomGenerator g = low;
+            std::array<bool, 81> drawn{};
+            for (int count = 0; count < kDrawCount;) {
+                g.Seed(seed);
+                const int n = static_cast<int>(g.Next() * 80.0f) + 1;
+                if (!drawn[n]) {
+                    drawn[n] = true;
+                    ++count;
+                }
+            }
+            Count(drawn, counts);
+        }
+    }
+    return counts;
+}
+
+// Pearson's statistic of `observed` against `expected` (same total), the sparse high end
+// (fewer than 5 expected) pooled into its neighbour.
+double ChiSquare(const std::vector<double>& observed, const std::vector<double>& expected, int& degrees) {
+    std::vector<double> o, e;
+    double pooled_o = 0, pooled_e = 0;
+    for (std::size_t i = observed.size(); i-- > 0;) {
+        pooled_o += observed[i];
+        pooled_e += expected[i];
+        if (pooled_e >= 5) {
+            o.push_back(pooled_o);
+            e.push_back(pooled_e);
+            pooled_o = pooled_e = 0;
+        }
+    }
+    if (pooled_e > 0) {
+        o.back() += pooled_o;
+        e.back() += pooled_e;
+    }
+    double chi = 0;
+    for (std::size_t i = 0; i < o.size(); ++i) chi += (o[i] - e[i]) * (o[i] - e[i]) / e[i];
+    degrees = static_cast<int>(o.size()) - 1;
+    return chi;
+}
+
+std::string Show(const std::vector<double>& counts) {
+    std::string text;
+    for (double c : counts) text += " " + std::to_string(static_cast<long long>(c));
+    return text;
 }
 
 // Every number is drawn in one game of four. A game draws 20 different numbers, so the counts
@@ -74,23 +152,36 @@ TEST(GameDraws, DrawEveryNumberOneGameInFour) {
     const double expected = games.games * kDrawCount / static_cast<double>(kBoardNumbers);
     double chi = 0;
     for (int n = 1; n <= kBoardNumbers; ++n) chi += (games.drawn[n] - expected) * (games.drawn[n] - expected) / expected;
-    chi /= 0.75;
-    EXPECT_LT(chi, kBound79) << games.games << " games";
+    EXPECT_LT(chi / 0.75, kBound79) << games.games << " games";
 }
 
-// Only one pick is tested against the odds: the draw reseeds from the clock before every
-// number and the clock stands still inside the draw, so a game's twenty numbers come from one
-// seed's walk of the generator's low byte. Each number is drawn one game in four, but numbers
-// come together more or less often than in an ideal draw, and the hits of 2 to 10 picks depart
-// from the odds (4 of the picks 5, 17, 23, 34: 0.0014 of all seeds against 0.0031).
-TEST(GameDraws, OnePickFollowsTheExactOdds) {
+TEST(GameDraws, OnePickFollowsTheIdealOdds) {
     const Games& games = Played();
-    double chi = 0;
-    for (int hits = 0; hits <= 1; ++hits) {
-        const double expected = games.games * HitProbability(1, hits).Value();
-        chi += (games.hits[hits] - expected) * (games.hits[hits] - expected) / expected;
+    const std::vector<double> expected = {games.games * HitProbability(1, 0).Value(),
+                                          games.games * HitProbability(1, 1).Value()};
+    int degrees = 0;
+    const double chi = ChiSquare(games.hits[1], expected, degrees);
+    EXPECT_LT(chi, kBound.at(degrees)) << "by hits" << Show(games.hits[1]);
+}
+
+// With 2 to 10 picks the game's draw departs from the ideal odds: its twenty numbers come from
+// one seed's walk of the generator's low byte, so some numbers come together more often and
+// others less. The games follow the distribution of that draw instead.
+TEST(GameDraws, MorePicksFollowTheGamesOwnDraw) {
+    const Games& games = Played();
+    const HitCounts own = OwnDrawOverEveryState();
+    for (int picks = 2; picks <= kMaxPicks; ++picks) {
+        std::vector<double> expected;
+        for (double c : own[picks]) expected.push_back(games.games * c / (1 << 24));
+        int degrees = 0;
+        const double chi = ChiSquare(games.hits[picks], expected, degrees);
+        EXPECT_LT(chi, kBound.at(degrees)) << picks << " picks, by hits" << Show(games.hits[picks]) << ": chi-square "
+                                           << chi << " on " << degrees;
     }
-    EXPECT_LT(chi, kBound1) << games.hits[0] << " games without a hit, " << games.hits[1] << " with";
+    // The departure itself, as the enumeration shows it: 4 hits of the first 4 picks come in
+    // 23758 of the 2^24 states, not the 0.0031 of an ideal draw.
+    EXPECT_EQ(own[4][4], 23758);
+    EXPECT_NEAR(HitProbability(4, 4).Value(), 0.0031, 0.00005);
 }
 
 }  // namespace

@@ -28,17 +28,12 @@ void ExpectBar(const GameRun& run, const std::string& text, const std::vector<in
     EXPECT_EQ(run.Ink(56, 5, 71), ink);
 }
 
-// How many pixels of a rectangle (inclusive) have a colour.
-int PixelsOfColor(const GameRun& run, int x0, int y0, int x1, int y1, int color) {
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) n += run.Pixel(x, y) == color;
-    return n;
-}
-
-// The pixels of the label row 56 (y 440 to 447) in columns c0 to c1 of the grid.
+// How many pixels of the label row 56 (y 440 to 447) in columns c0 to c1 have a colour.
 int LabelPixels(const GameRun& run, int c0, int c1, int color) {
-    return PixelsOfColor(run, 8 * (c0 - 1), 440, 8 * c1 - 1, 447, color);
+    int n = 0;
+    for (int y = 440; y <= 447; ++y)
+        for (int x = 8 * (c0 - 1); x < 8 * c1; ++x) n += run.Pixel(x, y) == color;
+    return n;
 }
 
 TEST(MainMenuBar, ShowsSevenBlueBoxesWithLabelsAndRedHotKeys) {

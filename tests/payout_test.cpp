@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WinCase{"SixOfSixPaysWhatTheTableShows", 6, 6, 1, true, 1400},
                     WinCase{"NineOfNineAtBetFour", 9, 9, 4, true, 36000},
                     WinCase{"TenOfTenAtBetFour", 10, 10, 4, true, 40000},
+                    WinCase{"TenOfTenAtBetFourAloud", 10, 10, 4, false, 40000},
                     WinCase{"BelowTheFirstLinePaysNothing", 10, 4, 4, false, 0},
                     WinCase{"NoHitsPayNothing", 1, 0, 2, false, 0}),
     [](const testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -42,6 +43,18 @@ nlohmann::ordered_json FractionJson(const Fraction& f) {
     return {{"numerator", f.numerator}, {"denominator", f.denominator}, {"value", f.Value()}};
 }
 
+constexpr const char* kOwnDrawNote =
+    "These are the odds of an ideal draw. The game's own draw reseeds its generator\n"
+    "from the clock before every number while the clock stands still, so its twenty\n"
+    "numbers are not independent: each number still comes one game in four, but with\n"
+    "2 to 10 picks the chances of each number of hits, and the return, depart from\n"
+    "these, by the picks (the figures are in the source's docs/odds.md).";
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 }  // namespace
 
 // C(n, k) built as C(n-k+1, 1), C(n-k+2, 2), ...: each step's division is exact, and the
@@ -69,8 +82,8 @@ PickOdds OddsFor(int picks) {
 }
 
 std::string OddsTable() {
-    std::string text = "The odds of every paying number of hits, 20 of 80 numbers drawn; a win pays its\n"
-                       "multiplier times the bet.\n";
+    std::string text = "The odds of every paying number of hits, 20 of 80 numbers drawn; a win pays\n"
+                       "its multiplier times the bet.\n";
     for (int picks = 1; picks <= kMaxPicks; ++picks) {
         const PickOdds odds = OddsFor(picks);
         text += Format("\n%d pick%s\n", picks, picks == 1 ? "" : "s");
@@ -81,7 +94,7 @@ std::string OddsTable() {
         text += Format("  return to player: %s = %.4f%%\n", FractionText(odds.return_to_player).c_str(),
                        100 * odds.return_to_player.Value());
     }
-    return text;
+    return text + "\n" + kOwnDrawNote + "\n";
 }
 
 std::string OddsJson() {
@@ -93,7 +106,8 @@ std::string OddsJson() {
             paying.push_back({{"hits", h.hits}, {"multiplier", h.multiplier}, {"probability", FractionJson(h.probability)}});
         picks.push_back({{"picks", p}, {"paying", paying}, {"return_to_player", FractionJson(odds.return_to_player)}});
     }
-    const nlohmann::ordered_json all = {{"numbers", kBoardNumbers}, {"drawn", kDrawCount}, {"picks", picks}};
+    const nlohmann::ordered_json all = {
+        {"numbers", kBoardNumbers}, {"drawn", kDrawCount}, {"picks", picks}, {"note", OneLine(kOwnDrawNote)}};
     return all.dump(2) + "\n";
 }
 

@@ -32,10 +32,19 @@ void PrintLabels(Face face, int first, int last, int skip) {
     }
 }
 
-void FillBoxes(Face face, int first, int last) {
+void BlankLabels(Face face, int first, int last) {
     for (int n = first; n <= last; ++n) {
         const BoxFace& f = Box(n).*face;
-        if (f.fill >= 0) Paint(Box(n).seed.x, Box(n).seed.y, f.fill, kBorderColor);
+        if (f.label.empty()) continue;
+        Locate(kLabelRow, f.label_column);
+        PrintText(std::string(f.label.size(), ' '));
+    }
+}
+
+void FillBoxes(Face face, int first, int last, std::optional<int> color) {
+    for (int n = first; n <= last; ++n) {
+        const BoxFace& f = Box(n).*face;
+        if (f.fill >= 0) Paint(Box(n).seed.x, Box(n).seed.y, color.value_or(f.fill), kBorderColor);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Drawing one menu's faces of the menu bar boxes, and reading a choice from a key or a click.
+#include <optional>
 #include <string>
 
 #include "board/menu_bar.h"
@@ -12,8 +13,11 @@ using Face = BoxFace MenuBox::*;
 // Boxes first to last (1-based); `skip` (a box number, or 0) is left out.
 // Prints the labels in the current colour.
 void PrintLabels(Face face, int first, int last, int skip = 0);
-// Fills the boxes that have a fill colour, up to the border colour.
-void FillBoxes(Face face, int first, int last);
+// Blanks the labels, each over its own width.
+void BlankLabels(Face face, int first, int last);
+// Fills the boxes that have a fill colour, up to the border colour, with that colour or
+// with `color` when one is given.
+void FillBoxes(Face face, int first, int last, std::optional<int> color = std::nullopt);
 // The hot-key letters, in red.
 void PrintHotKeys(Face face, int first, int last, int skip = 0);
 

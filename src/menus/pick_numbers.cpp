@@ -96,13 +96,8 @@ void ShowPickBoxes() {
 }
 
 void EmptyPickBoxes() {
-    for (const MenuBox& box : kMenuBar) {
-        if (box.pick.label.empty()) continue;
-        Locate(kLabelRow, box.pick.label_column);
-        PrintText(std::string(box.pick.label.size(), ' '));
-    }
-    for (const MenuBox& box : kMenuBar)
-        if (box.pick.fill >= 0) Paint(box.seed.x, box.seed.y, kBlack, kBorderColor);
+    BlankLabels(kPick, 1, kEndBox);
+    FillBoxes(kPick, 1, kEndBox, kBlack);
 }
 
 // Departure: the entry goes on from the picks already made by mouse, where the described

@@ -1,0 +1,211 @@
+// One whole game in the real window under a virtual X server, played with real key presses
+// and clicks (xdotool): the welcome, a bet, three picks by mouse, a game, Quit. The window is
+// read back with ImageMagick's import and checked at the board's fill points, scaled to it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "platform/palette.h"
+#include "scenario.h"
+
+namespace keno {
+namespace {
+
+using test::Pixel;
+
+const char* const kXdotool = "/usr/bin/xdotool";
+const char* const kImport = "/usr/bin/import";
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+// The window as it looks now, read back as page colours at the page's scale and offset.
+class Shot {
+public:
+    bool Read(const std::filesystem::path& ppm) {
+        std::ifstream in(ppm, std::ios::binary);
+        std::string magic;
+        int max = 0;
+        if (!(in >> magic >> width_ >> height_ >> max) || magic != "P6" || max != 255) return false;
+        in.get();
+        rgb_.resize(static_cast<std::size_t>(width_) * height_ * 3);
+        if (!in.read(reinterpret_cast<char*>(rgb_.data()), static_cast<std::streamsize>(rgb_.size()))) return false;
+        scale_ = std::min(width_ / 640, height_ / 480);
+        left_ = (width_ - 640 * scale_) / 2;
+        top_ = (height_ - 480 * scale_) / 2;
+        return scale_ >= 1;
+    }
+    // The palette index of page pixel p, or -1 for a colour not in the palette.
+    int Color(Pixel p) const {
+        if (rgb_.empty()) return -1;
+        const std::size_t at = (static_cast<std::size_t>(top_ + scale_ * p.y + scale_ / 2) * width_ +
+                                left_ + scale_ * p.x + scale_ / 2) * 3;
+        for (int c = 0; c < 16; ++c) {
+            const Rgb& v = kVgaPalette[c];
+            if (rgb_[at] == v.r && rgb_[at + 1] == v.g && rgb_[at + 2] == v.b) return c;
+        }
+        return -1;
+    }
+    // Where page pixel p is in the window.
+    Pixel InWindow(Pixel p) const { return {left_ + scale_ * p.x + scale_ / 2, top_ + scale_ * p.y + scale_ / 2}; }
+
+private:
+    int width_ = 0, height_ = 0, scale_ = 0, left_ = 0, top_ = 0;
+    std::vector<uint8_t> rgb_;
+};
+
+class WindowGame : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+        ASSERT_TRUE(std::filesystem::exists(kXdotool)) << "install xdotool";
+        ASSERT_TRUE(std::filesystem::exists(kImport)) << "install imagemagick";
+        test::WriteFile(dir_ / "DUDE10.DAT", "0\r\n");
+    }
+
+    void TearDown() override {
+        if (game_pid_ > 0 && game_.joinable()) kill(game_pid_, SIGKILL);  // only after a failure
+        if (game_.joinable()) game_.join();
+    }
+
+    // Starts the game and finds its window; a connection to the virtual X server now and then
+    // fails at once, so a game that ends before its window shows is started again.
+    void Start() {
+        for (int attempt = 1; attempt <= 5 && window_.empty(); ++attempt) {
+            if (game_.joinable()) game_.join();
+            finished_ = false;
+            game_ = std::thread([this] {
+                outcome_ = test::RunProgram(dir_.path(), {KENO_BINARY}, [] { setenv("SDL_AUDIODRIVER", "dummy", 1); },
+                                            120);
+                finished_ = true;
+            });
+            const test::ProgramRun found =
+                Xdotool({"search", "--sync", "--onlyvisible", "--name", "^Keno$"}, 30);
+            if (found.status == 0 && !finished_) window_ = Trimmed(found.output.substr(0, found.output.find('\n')));
+        }
+        ASSERT_FALSE(window_.empty()) << "the game window never showed";
+        game_pid_ = std::stoi(Xdotool({"getwindowpid", window_}).output);
+        ASSERT_EQ(Xdotool({"windowfocus", "--sync", window_}).status, 0);
+    }
+
+    test::ProgramRun Xdotool(std::vector<std::string> args, int seconds = 20) {
+        args.insert(args.begin(), kXdotool);
+        return test::RunProgram(dir_.path(), args, {}, seconds);
+    }
+
+    Shot Look() {
+        Shot shot;
+        const std::filesystem::path file = dir_ / "window.ppm";
+        const test::ProgramRun run = test::RunProgram(dir_.path(), {kImport, "-silent", "-window", window_, "-depth", "8", file.string()}, {}, 30);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(shot.Read(file));
+        return shot;
+    }
+
+    // Looks at the window until `ready` holds, for up to a minute: the game paces itself by
+    // real tones, and a loaded machine may be slow.
+    Shot Until(const std::string& what, const std::function<bool(const Shot&)>& ready) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            Shot shot = Look();
+            if (ready(shot)) return shot;
+            if (std::chrono::steady_clock::now() > deadline || finished_) {
+                ADD_FAILURE() << "the window never showed " << what;
+                return shot;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
+    // A left click at page pixel p, then the pointer goes to the bottom right corner, away
+    // from every point the test looks at.
+    void Click(const Shot& shot, Pixel p) {
+        const Pixel w = shot.InWindow(p), away = shot.InWindow({639, 479});
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window_, std::to_string(w.x), std::to_string(w.y), "click", "1"}).status, 0);
+        ASSERT_EQ(Xdotool({"mousemove", "--window", window_, std::to_string(away.x), std::to_string(away.y)}).status, 0);
+    }
+
+    void Key(const std::string& key) { ASSERT_EQ(Xdotool({"key", key}).status, 0); }
+
+    test::TempDir dir_;
+    std::thread game_;
+    std::atomic<bool> finished_{false};
+    test::ProgramRun outcome_;
+    std::string window_;
+    pid_t game_pid_ = -1;
+};
+
+bool BarIs(const Shot& s, const std::vector<int>& colors) {
+    for (int box = 1; box <= 7; ++box)
+        if (s.Color(test::MenuPoint(box)) != colors[box - 1]) return false;
+    return true;
+}
+
+const std::vector<int> kMainBar = {1, 1, 1, 1, 1, 1, 1}, kBetBar = {1, 1, 1, 1, 9, 9, 1},
+                       kPickBar = {1, 0, 0, 0, 0, 0, 1};
+
+TEST_F(WindowGame, AWholeGameWithRealKeysAndClicks) {
+    Start();
+    // The welcome: "CLICK! or Press a key to Continue..." in yellow on text row 3.
+    Shot shot = Until("the welcome", [](const Shot& s) {
+        for (int x = 180; x < 460; ++x)
+            if (s.Color({x, 38}) == 14) return true;
+        return false;
+    });
+    Click(shot, {320, 240});
+    shot = Until("the bet menu", [](const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; });
+    Key("2");
+    shot = Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); });
+    Click(shot, {60, 440});  // Erase
+    shot = Until("the picking bar", [](const Shot& s) { return BarIs(s, kPickBar); });
+    const std::vector<int> picks = {5, 23, 67};
+    for (int n : picks) {
+        Click(shot, test::CellPoint(n));
+        shot = Until("cell " + std::to_string(n) + " picked",
+                     [n](const Shot& s) { return s.Color(test::CellPoint(n)) == 7; });
+    }
+    Click(shot, {550, 440});  // END
+    shot = Until("the main menu after picking", [](const Shot& s) { return BarIs(s, kMainBar); });
+    Key("s");
+    // The game is over when every slot is revealed and the main menu is back.
+    shot = Until("the end of the game", [](const Shot& s) {
+        for (int k = 1; k <= 20; ++k)
+            if (s.Color(test::SlotPoint(k)) != 4 && s.Color(test::SlotPoint(k)) != 9) return false;
+        return BarIs(s, kMainBar);
+    });
+
+    int drawn = 0, hit_cells = 0, hit_slots = 0;
+    for (int n = 1; n <= 80; ++n) {
+        const int color = shot.Color(test::CellPoint(n));
+        const bool picked = std::find(picks.begin(), picks.end(), n) != picks.end();
+        if (picked) {
+            EXPECT_TRUE(color == 4 || color == 7) << "picked cell " << n << " is " << color;
+        } else {
+            EXPECT_TRUE(color == 9 || color == 1) << "cell " << n << " is " << color;
+        }
+        drawn += color == 4 || color == 9;
+        hit_cells += color == 4;
+    }
+    for (int k = 1; k <= 20; ++k) hit_slots += shot.Color(test::SlotPoint(k)) == 4;
+    EXPECT_EQ(drawn, 20);
+    EXPECT_EQ(hit_cells, hit_slots);
+    EXPECT_EQ(shot.Color({152, 6}), 9);  // the top box
+
+    Key("q");
+    game_.join();
+    game_pid_ = -1;
+    EXPECT_EQ(outcome_.status, 0) << outcome_.output;
+    EXPECT_EQ(test::ReadFile(dir_ / "DUDE10.DAT"), "5\r\n23\r\n67\r\n0\r\n");
+}
+
+}  // namespace
+}  // namespace keno
