@@ -1,10 +1,12 @@
 // A whole headless run of the game from any script: it ends by the player's quit or the end
 // of the script, never by a fatal error unless the saved picks lie off the board. The script is
-// cut after kMaxInputs input lines so that every run is short, and its screenshot and state
-// lines are dropped: the target writes no files of the script's choosing.
-// Input: the script, then (taken from the end) one byte of options and four of the clock.
+// cut after kMaxInputs inputs (each character of a type line is one) so that every run is
+// short, and its screenshot and state lines are dropped: the target writes no files of the
+// script's choosing.
+// Input: the script, then (taken from the end) one byte of options and three of the clock.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,7 @@ namespace {
 
 // Enough for the welcome, a bet and a picking of ten numbers by keyboard, or some games;
 // each game is a few milliseconds of fills under the sanitizers.
-constexpr int kMaxInputs = 24;
+constexpr std::size_t kMaxInputs = 24;
 
 // Saved picks files to start from; the last holds numbers off the board.
 constexpr std::array<const char*, 8> kPicksFiles = {
@@ -46,13 +48,17 @@ keno::MouseSetup Mouse(uint8_t options) {
     }
 }
 
-std::vector<keno::ScriptLine> Bounded(const std::vector<keno::ScriptLine>& lines) {
+// Each character of a type line counts as an input of its own, as it is delivered.
+std::vector<keno::ScriptLine> Bounded(std::vector<keno::ScriptLine> lines) {
+    using Kind = keno::ScriptLine::Kind;
     std::vector<keno::ScriptLine> kept;
-    int inputs = 0;
-    for (const keno::ScriptLine& line : lines) {
-        if (line.kind == keno::ScriptLine::Kind::Screenshot || line.kind == keno::ScriptLine::Kind::State) continue;
-        if (line.IsInput() && ++inputs > kMaxInputs) break;
-        kept.push_back(line);
+    std::size_t inputs = 0;
+    for (keno::ScriptLine& line : lines) {
+        if (line.kind == Kind::Screenshot || line.kind == Kind::State) continue;
+        if (inputs == kMaxInputs && line.IsInput()) break;
+        if (line.kind == Kind::Type) line.text.resize(std::min(line.text.size(), kMaxInputs - inputs));
+        inputs += line.kind == Kind::Type ? line.text.size() : line.IsInput() ? 1 : 0;
+        kept.push_back(std::move(line));
     }
     return kept;
 }
