@@ -79,18 +79,21 @@ def quit_game(game, w):
 
 
 def startup(runs=20):
-    firsts = []
+    firsts, inits = [], []
     for _ in range(runs):
         directory = fresh_dir()
         log = os.path.join(directory, "perf.log")
         game, started = start_game(directory, log)
         wait_for(log, "present")
-        firsts.append((events(log)[0][0] - started) / 1e6)
+        times = {what: t for t, what in reversed(events(log))}
+        firsts.append((times["present"] - started) / 1e6)
+        inits.append((times["init"] - started) / 1e6)
         game.terminate()
         game.wait()
     firsts.sort()
     print(f"start-up to first frame over {runs} runs: median {statistics.median(firsts):.1f} ms, "
-          f"min {firsts[0]:.1f} ms, max {firsts[-1]:.1f} ms")
+          f"min {firsts[0]:.1f} ms, max {firsts[-1]:.1f} ms (of which to the start of SDL: median "
+          f"{statistics.median(inits):.1f} ms); load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
 
 
 def cpu_seconds(pid):

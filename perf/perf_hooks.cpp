@@ -1,6 +1,7 @@
-// Preloaded into the game to time it from outside: the moment of every frame presented and of
-// every mouse button press the game receives, on the monotonic clock, one line each in the
-// file named by KENO_PERF_LOG ("<nanoseconds> present" or "<nanoseconds> click").
+// Preloaded into the game to time it from outside: the moment SDL is started, of every frame
+// presented and of every mouse button press the game receives, on the monotonic clock, one
+// line each in the file named by KENO_PERF_LOG ("<nanoseconds> init", "... present",
+// "... click").
 #include <SDL.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -38,6 +39,12 @@ int Saw(int got, const SDL_Event* event) {
 }
 
 }  // namespace
+
+extern "C" int SDL_Init(Uint32 flags) {
+    static const auto real = Real<int (*)(Uint32)>("SDL_Init");
+    Note("init");
+    return real(flags);
+}
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     static const auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
