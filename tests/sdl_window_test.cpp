@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -558,6 +559,48 @@ TEST_P(EndSignalTest, EndsTheGameAtItsNextWait) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest,
+                         testing::Values(EndSignal{"Term", SIGTERM}, EndSignal{"Interrupt", SIGINT},
+                                         EndSignal{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
+
+// The game binary in the window, ended by a signal while it saves the picks: the save
+// finishes whole (the signal is acted on at the game's next wait) and the game exits 0.
+class SignalDuringSaveTest : public SdlBackendTest, public testing::WithParamInterface<EndSignal> {};
+
+TEST_P(SignalDuringSaveTest, TheSaveFinishesWholeAndTheGameExitsZero) {
+    const test::TempDir dir;
+    test::WriteFile(dir / "DUDE10.DAT", "0\r\n");
+    const std::filesystem::path mark = dir / "saving";
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        setenv("LD_PRELOAD", KENO_SLOW_FSYNC, 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+        setenv("KENO_TEST_FSYNC_MARK", mark.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (chdir(dir.path().c_str()) == 0) execl(KENO_BINARY, KENO_BINARY, "--scale", "2", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string window = Capture("xdotool search --sync --name '^Keno$' | tail -1");
+    const std::string w = window.substr(0, window.find('\n'));
+    // Past the welcome with a key, bet 1, Erase; pick 5 with a click, then END, which saves.
+    Xdo("mousemove --window " + w + " 300 300 sleep 0.5 key x sleep 0.5 key 1 sleep 0.5 key e sleep 1");
+    Xdo("mousemove --window " + w + " 607 231 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5");
+    Xdo("mousemove --window " + w + " 1100 875 mousedown 1 sleep 0.1 mouseup 1");
+    for (int i = 0; i < 100 && !std::filesystem::exists(mark); ++i) usleep(50'000);
+    ASSERT_TRUE(std::filesystem::exists(mark)) << "the game never saved";
+    kill(game, GetParam().number);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ReadFile(dir / "DUDE10.DAT"), "5\r\n0\r\n");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.path() != mark;
+    EXPECT_EQ(files, 1) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSaveTest,
                          testing::Values(EndSignal{"Term", SIGTERM}, EndSignal{"Interrupt", SIGINT},
                                          EndSignal{"HangUp", SIGHUP}),
                          [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
