@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <system_error>
@@ -69,7 +70,7 @@ void SetAction(Options& o, Options::Action action) {
     o.action = action;
 }
 
-struct OptionSpec {
+struct OptionInfo {
     const char* name;
     const char* value;  // what follows the option, or nullptr for a flag
     Group group;
@@ -79,7 +80,7 @@ struct OptionSpec {
 
 // Departure: the game had no command line. These options serve the desktop, tests and tools;
 // with none given it plays as it always did, its picks file in the working directory.
-constexpr OptionSpec kOptions[] = {
+constexpr OptionInfo kOptions[] = {
     {"--dir", "DIR", Group::Play,
      "the folder of the saved picks file DUDE10.DAT (default: the working directory); "
      "made at the first save if missing",
@@ -95,7 +96,7 @@ constexpr OptionSpec kOptions[] = {
     {"--scale", "N", Group::Window,
      "the window's first size: N times 640 x 480, 1 to 8 (default: 2 where it fits)",
      [](Options& o, const std::string& v) { o.desktop.scale = static_cast<int>(Number("--scale", v, 1, 8)); }},
-    {"--fullscreen", nullptr, Group::Window, "start in full screen (Alt+Enter toggles it)",
+    {"--fullscreen", nullptr, Group::Window, "start in full screen (F11 or Alt+Enter toggles it)",
      [](Options& o, const std::string&) { o.desktop.fullscreen = true; }},
     {"--volume", "0..100", Group::Window, "the loudness of the tones, in percent (default 100)",
      [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
@@ -122,17 +123,18 @@ constexpr OptionSpec kOptions[] = {
      [](Options& o, const std::string&) { SetAction(o, Options::Action::Version); }},
 };
 
-const OptionSpec* Find(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+const OptionInfo* Find(const std::string& name) {
+    for (const OptionInfo& option : kOptions)
+        if (name == option.name) return &option;
     return nullptr;
 }
 
-// "--a", "--a and --b", "--a, --b and --c": the options of a group, for messages.
+// "--a", "--a and --b", "--a, --b and --c": the options of a group, for messages; --headless,
+// which opens its group, is not among the options that go with it.
 std::string NamesOf(Group group) {
     std::vector<std::string> names;
-    for (const OptionSpec& spec : kOptions)
-        if (spec.group == group && spec.name != std::string("--headless")) names.push_back(spec.name);
+    for (const OptionInfo& option : kOptions)
+        if (option.group == group && option.name != std::string("--headless")) names.push_back(option.name);
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i)
         text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
@@ -156,7 +158,9 @@ void CheckWritable(const char* option, const fs::path& file) {
     if (!fs::exists(status)) ::unlink(file.c_str());
 }
 
-void CheckCombination(const Options& o, const bool (&given)[4]) {
+using Given = std::array<bool, std::size(kGroups)>;  // which groups the command line used
+
+void CheckCombination(const Options& o, const Given& given) {
     auto used = [&](Group g) { return given[static_cast<int>(g)]; };
     if (o.action != Options::Action::Play && (used(Group::Play) || used(Group::Window) || used(Group::Headless)))
         throw UsageError{"--help, --version and --odds take no other options (--odds takes --json)"};
@@ -198,13 +202,13 @@ std::string Wrap(const std::string& text, std::size_t indent, std::size_t width)
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    bool given[4] = {};
+    Given given{};
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const OptionSpec* spec = Find(args[i]);
-        if (!spec) throw UsageError{"unknown option '" + args[i] + "'"};
-        if (spec->value && i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
-        spec->apply(o, spec->value ? args[++i] : "");
-        given[static_cast<int>(spec->group)] = true;
+        const OptionInfo* option = Find(args[i]);
+        if (!option) throw UsageError{"unknown option '" + args[i] + "'"};
+        if (option->value && i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
+        option->apply(o, option->value ? args[++i] : "");
+        given[static_cast<int>(option->group)] = true;
     }
     CheckCombination(o, given);
     CheckPaths(o);
@@ -220,15 +224,15 @@ std::string UsageText() {
 std::string HelpText() {
     constexpr std::size_t kHelpColumn = 24, kWidth = 79;
     std::string text = UsageText() +
-                       "\nKeno: pick 1 to 10 numbers of 80, bet 1 to 4 credits, and watch 20 numbers drawn.\n";
+                       "\nPick 1 to 10 of the 80 numbers, bet 1 to 4 credits, and watch 20 of them drawn.\n";
     for (const GroupInfo& g : kGroups) {
         text += std::string("\n") + g.heading + "\n";
-        for (const OptionSpec& spec : kOptions) {
-            if (spec.group != g.group) continue;
-            std::string left = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : "");
+        for (const OptionInfo& option : kOptions) {
+            if (option.group != g.group) continue;
+            std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
             left += left.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - left.size(), ' ')
                                                    : "\n" + std::string(kHelpColumn, ' ');
-            text += left + Wrap(spec.help, kHelpColumn, kWidth);
+            text += left + Wrap(option.help, kHelpColumn, kWidth);
         }
     }
     text += "\nExit status:\n";

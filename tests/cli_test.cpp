@@ -331,6 +331,14 @@ const char* const kEveryOption[] = {"--dir",    "--mouse",      "--no-vga", "--s
                                     "--headless", "--script",   "--clock",  "--screenshot", "--state", "--trace",
                                     "--odds",   "--json",       "--help",   "--version"};
 
+TEST(CommandLine, HelpAndOddsFitEightyColumns) {
+    TempDir dir;
+    for (const char* args : {"--help", "--odds"}) {
+        std::istringstream lines(RunKeno(dir, args).output);
+        for (std::string line; std::getline(lines, line);) EXPECT_LT(line.size(), 80u) << args << ": " << line;
+    }
+}
+
 TEST(CommandLine, HelpListsEveryOptionAndEveryExitStatus) {
     TempDir dir;
     const std::string help = RunKeno(dir, "--help").output;

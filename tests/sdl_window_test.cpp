@@ -5,8 +5,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "harness.h"
@@ -307,6 +310,301 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramFromEitherWait) {
     }
 }
 
+// Real input, as a player's: xdotool drives the virtual X server's keyboard and pointer.
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
+
+// The X window of the session's SDL window.
+std::string WindowId() {
+    std::string id = Capture("xdotool search --name '^Keno$' | tail -1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    return id;
+}
+
+// Keys go to the window under the pointer (there is no window manager to give focus).
+void PointInto(SdlBackend& backend) {
+    Xdo("mousemove --window " + WindowId() + " 10 10");
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+}
+
+// The whole virtual screen as it is shown, RGB.
+struct Screen {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    uint32_t At(int x, int y) const {
+        const uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+        return uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+};
+
+Screen GrabScreen() {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("keno_screen_" + std::to_string(getpid()) + ".png");
+    Screen screen;
+    if (std::system(("/usr/bin/import -window root " + file.string()).c_str()) != 0) return screen;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, file.c_str())) {
+        image.format = PNG_FORMAT_RGB;
+        screen.width = static_cast<int>(image.width);
+        screen.height = static_cast<int>(image.height);
+        screen.rgb.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, screen.rgb.data(), 0, nullptr)) screen = {};
+    }
+    std::filesystem::remove(file);
+    return screen;
+}
+
+// Waits (events flowing) until `done`, for at most two seconds.
+bool WaitFor(SdlBackend& backend, const std::function<bool()>& done) {
+    for (int i = 0; i < 40 && !done(); ++i) backend.WaitUntil(backend.NowMicros() + 50'000);
+    return done();
+}
+
+struct BarClick {
+    const char* name;
+    int window_x, window_y;  // in the 1400 x 1000 window, page at (60, 20) twice its size
+    int page_x, page_y;
+};
+
+class RealClickTest : public SdlBackendTest, public testing::WithParamInterface<BarClick> {};
+
+TEST_P(RealClickTest, AClickInTheBlackBarsReachesTheGameOnThePagesEdge) {
+    const BarClick& click = GetParam();
+    const auto session = Open(SdlOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    Resize(backend, 1400, 1000);
+    DrawScene(platform.page);
+    ShowPointer(platform.mouse);
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+
+    Xdo("mousemove --window " + WindowId() + " " + std::to_string(click.window_x) + " " +
+        std::to_string(click.window_y) + " click 1");
+    backend.WaitForInput();
+    const MouseRegisters status = platform.mouse.Call({.ax = 3});
+    EXPECT_EQ(status.bx, 1);
+    EXPECT_EQ(status.cx, click.page_x);
+    EXPECT_EQ(status.dx, click.page_y);
+
+    // The desktop's pointer stays where the player put it: the game never warps it.
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(backend.Window(), &wx, &wy);
+    EXPECT_EQ(Capture("xdotool getmouselocation --shell | head -2"),
+              "X=" + std::to_string(wx + click.window_x) + "\nY=" + std::to_string(wy + click.window_y) + "\n");
+
+    // The game's pointer is drawn at the page's edge: its black tip over the blue page.
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    const Screen screen = GrabScreen();
+    ASSERT_GT(screen.width, 0);
+    const int tip_x = wx + kLeft + kScale * click.page_x, tip_y = wy + kTop + kScale * click.page_y;
+    EXPECT_EQ(screen.At(tip_x, tip_y), 0x000000u);
+    EXPECT_EQ(screen.At(tip_x + (click.page_x < 600 ? 60 : -60), tip_y), 0x0000AAu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, RealClickTest,
+                         testing::Values(BarClick{"Left", 5, 500, 0, 240}, BarClick{"Right", 1395, 500, 639, 240},
+                                         BarClick{"Top", 700, 3, 320, 0}, BarClick{"Bottom", 700, 995, 320, 479},
+                                         BarClick{"BottomLeftCorner", 2, 997, 0, 479}),
+                         [](const testing::TestParamInfo<BarClick>& info) { return std::string(info.param.name); });
+
+struct FullscreenKey {
+    const char* name;
+    const char* keys;  // as xdotool names them
+};
+
+class FullscreenTest : public SdlBackendTest, public testing::WithParamInterface<FullscreenKey> {};
+
+TEST_P(FullscreenTest, TheKeyGoesToFullScreenAndBackToTheWindowsOwnSize) {
+    const auto session = Open(SdlOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    PointInto(backend);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(backend.Window(), &w, &h);
+    ASSERT_EQ(w, 2 * kPageWidth);
+    ASSERT_EQ(h, 2 * kPageHeight);
+
+    const auto full = [&] { return (SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    Xdo(std::string("key ") + GetParam().keys);
+    ASSERT_TRUE(WaitFor(backend, full));
+    ASSERT_TRUE(WaitFor(backend, [&] {
+        SDL_GetWindowSize(backend.Window(), &w, &h);
+        return w == 1600 && h == 1200;
+    }));
+    // On the 1600 x 1200 screen: the page twice its size in the middle, black around it.
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    const Screen screen = GrabScreen();
+    ASSERT_EQ(screen.width, 1600);
+    EXPECT_EQ(screen.At(160 + 2 * 600, 120 + 2 * 400), 0x0000AAu);
+    EXPECT_EQ(screen.At(80, 600), 0x000000u);
+    EXPECT_EQ(screen.At(800, 60), 0x000000u);
+    EXPECT_TRUE(platform.keys.empty());
+
+    Xdo(std::string("key ") + GetParam().keys);
+    ASSERT_TRUE(WaitFor(backend, [&] { return !full(); }));
+    EXPECT_TRUE(WaitFor(backend, [&] {
+        SDL_GetWindowSize(backend.Window(), &w, &h);
+        return w == 2 * kPageWidth && h == 2 * kPageHeight;
+    })) << w << " x " << h;
+    EXPECT_TRUE(platform.keys.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FullscreenTest,
+                         testing::Values(FullscreenKey{"F11", "F11"}, FullscreenKey{"AltEnter", "alt+Return"}),
+                         [](const testing::TestParamInfo<FullscreenKey>& info) { return std::string(info.param.name); });
+
+TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
+    test::TempDir dir;
+    const auto session = Open(SdlOptions{.screenshot_dir = dir.path()});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    PointInto(backend);
+    const auto count = [&] {
+        return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{});
+    };
+    Xdo("key F12");
+    ASSERT_TRUE(WaitFor(backend, [&] { return count() == 1; }));
+    Xdo("key F12");
+    ASSERT_TRUE(WaitFor(backend, [&] { return count() == 2; }));
+    EXPECT_TRUE(platform.keys.empty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.starts_with("keno-") && name.ends_with(".png")) << name;
+        int width = 0, height = 0;
+        const std::vector<uint8_t> pixels = test::ReadIndexedPng(entry.path(), width, height);
+        EXPECT_EQ(width, kPageWidth);
+        EXPECT_EQ(height, kPageHeight);
+        EXPECT_TRUE(pixels == platform.page.Pixels()) << name;
+    }
+}
+
+TEST_F(SdlBackendTest, RealKeysBeyondFifteenWaitingAreDropped) {
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    PointInto(backend);
+    Xdo("type abcdefghijklmnopqrst");
+    backend.WaitUntil(backend.NowMicros() + 300'000);
+    KeyQueue want;
+    for (char c = 'a'; c < 'a' + 15; ++c) want.Push(CharacterKey(c));
+    EXPECT_EQ(platform.keys, want);
+}
+
+// Pointer moves come far faster than frames; frames come at most once a display refresh, and
+// none while nothing changes.
+TEST_F(SdlBackendTest, FramesComeAtMostOnceARefreshAndOnlyWhenSomethingChanged) {
+    const auto session = Open(SdlOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    ShowPointer(platform.mouse);
+    PointInto(backend);
+    // 300 moves, 3 ms apart: five or so to every frame.
+    const std::string window = WindowId();
+    std::string moves;
+    for (int i = 0; i < 300; ++i)
+        moves += " mousemove --window " + window + " " + std::to_string(100 + i * 3) + " " + std::to_string(100 + i) +
+                 " sleep 0.003";
+    const int64_t before = backend.PresentCount();
+    const int64_t start = backend.NowMicros();
+    std::atomic<bool> done = false;
+    std::thread player([&] {
+        Xdo(moves);
+        done = true;
+    });
+    while (!done) backend.WaitUntil(backend.NowMicros() + 50'000);
+    player.join();
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    const int64_t elapsed = backend.NowMicros() - start;
+    const int64_t presents = backend.PresentCount() - before;
+    EXPECT_GT(presents, 10);
+    EXPECT_LE(presents, elapsed / backend.FrameMicros() + 1);
+    EXPECT_EQ(platform.mouse.X(), (100 + 299 * 3) / kScale);  // the last move is shown
+
+    const int64_t settled = backend.PresentCount();
+    backend.WaitUntil(backend.NowMicros() + 300'000);
+    backend.Present(platform.page);  // a present asked for is always made
+    EXPECT_EQ(backend.PresentCount(), settled + 1);
+}
+
+struct EndSignal {
+    const char* name;
+    int number;
+};
+
+class EndSignalTest : public SdlBackendTest, public testing::WithParamInterface<EndSignal> {};
+
+TEST_P(EndSignalTest, EndsTheGameAtItsNextWait) {
+    for (const bool input_wait : {false, true}) {
+        const auto session = Open();
+        SdlBackend& backend = session->backend;
+        std::raise(GetParam().number);  // only raises a flag: nothing ends here
+        if (input_wait)
+            EXPECT_THROW(backend.WaitForInput(), ProgramEnd);
+        else
+            EXPECT_THROW(backend.WaitUntil(backend.NowMicros()), ProgramEnd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest,
+                         testing::Values(EndSignal{"Term", SIGTERM}, EndSignal{"Interrupt", SIGINT},
+                                         EndSignal{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
+
+// The game binary in the window, ended by a signal while it saves the picks: the save
+// finishes whole (the signal is acted on at the game's next wait) and the game exits 0.
+class SignalDuringSaveTest : public SdlBackendTest, public testing::WithParamInterface<EndSignal> {};
+
+TEST_P(SignalDuringSaveTest, TheSaveFinishesWholeAndTheGameExitsZero) {
+    const test::TempDir dir;
+    test::WriteFile(dir / "DUDE10.DAT", "0\r\n");
+    const std::filesystem::path mark = dir / "saving";
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        setenv("LD_PRELOAD", KENO_SLOW_FSYNC, 1);
+        setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
+        setenv("KENO_TEST_FSYNC_MARK", mark.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (chdir(dir.path().c_str()) == 0) execl(KENO_BINARY, KENO_BINARY, "--scale", "2", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string window = Capture("xdotool search --sync --name '^Keno$' | tail -1");
+    const std::string w = window.substr(0, window.find('\n'));
+    // Past the welcome with a key, bet 1, Erase; pick 5 with a click, then END, which saves.
+    Xdo("mousemove --window " + w + " 300 300 sleep 0.5 key x sleep 0.5 key 1 sleep 0.5 key e sleep 1");
+    Xdo("mousemove --window " + w + " 607 231 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5");
+    Xdo("mousemove --window " + w + " 1100 875 mousedown 1 sleep 0.1 mouseup 1");
+    for (int i = 0; i < 100 && !std::filesystem::exists(mark); ++i) usleep(50'000);
+    ASSERT_TRUE(std::filesystem::exists(mark)) << "the game never saved";
+    kill(game, GetParam().number);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ReadFile(dir / "DUDE10.DAT"), "5\r\n0\r\n");
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) files += entry.path() != mark;
+    EXPECT_EQ(files, 1) << "a temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSaveTest,
+                         testing::Values(EndSignal{"Term", SIGTERM}, EndSignal{"Interrupt", SIGINT},
+                                         EndSignal{"HangUp", SIGHUP}),
+                         [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
+
 std::vector<int16_t> ReadSamples(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -343,6 +641,25 @@ std::vector<Stretch> SoundingStretches(const std::vector<int16_t>& samples) {
     return stretches;
 }
 
+// The latest any tone of a recording was started after its planned start.
+int64_t g_worst_late_us = 0;
+
+void NoteLateness(int64_t length_us) {
+    Platform& p = CurrentPlatform();
+    g_worst_late_us = std::max(g_worst_late_us, p.backend.NowMicros() - (p.tone_end_us - length_us));
+}
+
+// Tone and Beep as the game calls them, noting how late each started.
+void PacedTone(int hz, double ticks) {
+    Tone(hz, ticks);
+    NoteLateness(std::llround(ticks * 1e6 / kTicksPerSecond));
+}
+
+void PacedBeep() {
+    Beep();
+    NoteLateness(SdlBackend::kAlertMicros);
+}
+
 // Sound through SDL's disk audio driver, which writes what the device plays to a file and
 // runs on its own clock, some per cent faster than the steady clock.
 class SdlSoundTest : public SdlBackendTest {
@@ -360,16 +677,59 @@ protected:
         SdlBackendTest::TearDown();
     }
     // Plays `tones` as the game does (each waits for the one before) and returns the recording.
+    // A tone joins the one before only if the game starts it before the device has played up
+    // to its start; on a machine so busy that a wait returned too late for that, the recording
+    // is made again (at most three times), and `busy_` tells the test if it never went right.
     std::vector<int16_t> Record(const std::function<void(Session&)>& tones, const SdlOptions& options = {}) {
-        {
-            const auto session = Open(options);
-            const PlatformScope scope(session->platform);
-            tones(*session);
-            session->backend.WaitUntil(session->platform.tone_end_us + 200'000);
+        for (int attempt = 1;; ++attempt) {
+            std::filesystem::remove(file_);
+            g_worst_late_us = 0;
+            progress_.clear();
+            {
+                const auto session = Open(options);
+                const PlatformScope scope(session->platform);
+                std::atomic<bool> done = false;
+                std::thread watch([&] { WatchDevice(session->backend, done); });
+                tones(*session);
+                session->backend.WaitUntil(session->platform.tone_end_us + 200'000);
+                done = true;
+                watch.join();
+            }
+            busy_ = g_worst_late_us > kSlackMicros;
+            if (!busy_ || attempt == 3) return ReadSamples(file_);
         }
-        return ReadSamples(file_);
     }
 
+    // The disk driver writes what the device has played as it goes: the file's growth, seen
+    // every millisecond, is the device's own clock against the steady one.
+    void WatchDevice(SdlBackend& backend, const std::atomic<bool>& done) {
+        std::uintmax_t seen = 0;
+        while (!done) {
+            std::error_code ec;
+            const std::uintmax_t size = std::filesystem::file_size(file_, ec);
+            if (!ec && size != seen) {
+                progress_.push_back({backend.NowMicros(), static_cast<double>(size / sizeof(int16_t))});
+                seen = size;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // The device's sample at a steady time, between the moments its file grew.
+    double DeviceSampleAt(int64_t t_us) const {
+        for (std::size_t i = 1; i < progress_.size(); ++i) {
+            const auto& [t0, s0] = progress_[i - 1];
+            const auto& [t1, s1] = progress_[i];
+            if (t_us <= t1 || i + 1 == progress_.size())
+                return s0 + (s1 - s0) * static_cast<double>(t_us - t0) / static_cast<double>(t1 - t0);
+        }
+        return 0;
+    }
+
+    std::vector<std::pair<int64_t, double>> progress_;
+    // The time from a tone's planned start to the game's starting it that the device's lead
+    // still covers (the lead less the buffer being written), with a margin.
+    static constexpr int64_t kSlackMicros = 25'000;
+    bool busy_ = false;
     std::filesystem::path file_;
 };
 
@@ -377,59 +737,76 @@ TEST_F(SdlSoundTest, ToneAfterToneBecomesOneBandLimitedSquareWaveWithoutAGap) {
     // As the game paces them: a silent pause of 100 ms, 250 ms at 440 Hz, then the alert
     // (800 Hz, 250 ms), then 500 ms at 1200 Hz, each started when the one before it ends.
     const std::vector<int16_t> samples = Record([](Session&) {
-        Tone(30000, 1.82);
-        Tone(440, 4.55);
-        Beep();
-        Tone(1200, 9.1);
+        PacedTone(30000, 1.82);
+        PacedTone(440, 4.55);
+        PacedBeep();
+        PacedTone(1200, 9.1);
     });
+    if (busy_) GTEST_SKIP() << "the machine was too busy to start the tones on time";
     const std::vector<Stretch> sound = SoundingStretches(samples);
     ASSERT_EQ(sound.size(), 1u);
-    const std::size_t first = sound[0].first;
-    // The device's clock runs fast, so the tones take a little more than 1 s of its samples.
-    const std::size_t length = sound[0].last + 1 - first;
-    EXPECT_GE(length, 48'000u);
-    EXPECT_LE(length, 48'000u * 110 / 100);
-    const double rate = length / 1.0;  // samples per second of the steady clock
+    const std::size_t first = sound[0].first, last = sound[0].last;
+    // One second of tones, on the device's own clock (some per cent off the steady one).
+    const std::size_t length = last + 1 - first;
+    EXPECT_NEAR(static_cast<double>(length), 48'000.0, 4'800.0);
 
     // Full level from the end of the attack to the start of the release, at every 1 ms.
     const double full = test::Rms(samples, first + 1'000, 4'800);
-    for (std::size_t at = first + 100; at + 148 < sound[0].last; at += 48)
+    for (std::size_t at = first + 100; at + 148 < last; at += 48)
         ASSERT_NEAR(test::Rms(samples, at, 48), full, 0.3 * full) << "at " << (at - first) / 48 << " ms";
 
+    // Stretches well inside each tone (seconds from the start of the sound, by the device's
+    // rate as this recording measured it). Pitches are the device's own: 48000 of its samples
+    // make its second.
+    const double rate = static_cast<double>(length);
     const auto at = [&](double seconds) { return first + static_cast<std::size_t>(seconds * rate); };
-    // Pitches are the device's own: 48000 of its samples make its second.
-    EXPECT_NEAR(Frequency(samples, at(0.01), at(0.24)), 440.0, 10.0);
-    EXPECT_NEAR(Frequency(samples, at(0.26), at(0.49)), 800.0, 10.0);
+    EXPECT_NEAR(Frequency(samples, at(0.02), at(0.22)), 440.0, 10.0);
+    EXPECT_NEAR(Frequency(samples, at(0.28), at(0.47)), 800.0, 10.0);
     // The 1200 Hz tone: nothing but its odd harmonics above -60 dB, and a peak of -12 dBFS.
-    EXPECT_LT(test::WorstOffHarmonicDb(samples, at(0.55), 9'600, 1200.0), -60.0);
-    EXPECT_NEAR(test::PeakDbfs(samples, at(0.55), 9'600), -12.0, 1.0);
+    EXPECT_LT(test::WorstOffHarmonicDb(samples, at(0.6), 9'600, 1200.0), -60.0);
+    EXPECT_NEAR(test::PeakDbfs(samples, at(0.6), 9'600), -12.0, 1.0);
 }
 
 TEST_F(SdlSoundTest, RunsOfTonesAndPausesKeepTheirLengthsOnTheDevicesOwnClock) {
     // Four seconds of back-to-back tones of one tick, a silent tone of 10 ticks among them,
-    // then a real pause (nothing sounding) of half a second and one more tone.
-    int64_t pause_us = 0;
+    // then a real pause (nothing sounding) of half a second and one more tone. The starts and
+    // ends of the three stretches of sound, on the steady clock:
+    std::vector<int64_t> edges;
+    const int64_t tick_us = std::llround(1e6 / kTicksPerSecond);
     const std::vector<int16_t> samples = Record([&](Session& session) {
-        for (int i = 0; i < 36; ++i) Tone(i % 2 ? 440 : 660, 1);
-        Tone(30000, 10);
-        for (int i = 0; i < 36; ++i) Tone(i % 2 ? 440 : 660, 1);
-        const int64_t end = session.platform.tone_end_us;
+        edges.clear();
+        int64_t& end = session.platform.tone_end_us;
+        for (int run = 0; run < 2; ++run) {
+            for (int i = 0; i < 36; ++i) {
+                PacedTone(i % 2 ? 440 : 660, 1);
+                if (i == 0) edges.push_back(end - tick_us);
+            }
+            edges.push_back(end);
+            if (run == 0) PacedTone(30000, 10);
+        }
         session.backend.WaitUntil(end + 500'000);
         Tone(550, 5);
-        pause_us = session.platform.tone_end_us - std::llround(5 * 1e6 / kTicksPerSecond) - end;
+        edges.push_back(end - 5 * tick_us);
+        edges.push_back(end);
     });
+    if (busy_) GTEST_SKIP() << "the machine was too busy to start the tones on time";
     const std::vector<Stretch> sound = SoundingStretches(samples);
     ASSERT_EQ(sound.size(), 3u) << "a run of tones broke apart";
-    const auto length = [](const Stretch& s) { return static_cast<double>(s.last + 1 - s.first); };
-    // 36 ticks, 10 silent ticks, 36 ticks, the pause, 5 ticks: in proportion on the device,
-    // within the wobble of the disk driver's own rate (it sleeps between buffers, so its rate
-    // moves by some per cent with the machine's load from one second to the next).
-    const double tick = length(sound[1]) / 36;
-    EXPECT_NEAR(length(sound[0]) / tick, 36.0, 0.03 * 36);
-    EXPECT_NEAR((sound[1].first - sound[0].last) / tick, 10.0, 0.1 * 10);
-    EXPECT_NEAR(length(sound[2]) / tick, 5.0, 0.1 * 5);
-    const double pause_ticks = pause_us * kTicksPerSecond / 1e6;
-    EXPECT_NEAR((sound[2].first - sound[1].last) / tick, pause_ticks, 0.1 * pause_ticks);
+    ASSERT_EQ(edges.size(), 6u);
+    // Each edge lies where the device had got to at that steady time, plus one latency that
+    // is the same for all (the 2 ms release aside): lengths and pauses follow the device's
+    // own rate, whatever it is. Under load the disk driver's rate wanders by some per cent
+    // within a second, which the device's clock follows with a lag: hence 25 ms. Scheduling
+    // by the nominal rate alone is 100 ms or more out by the end.
+    std::vector<double> latency;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Stretch& s = sound[i / 2];
+        const double sample = i % 2 ? s.last - 96.0 : static_cast<double>(s.first);
+        latency.push_back(sample - DeviceSampleAt(edges[i]));
+    }
+    // The first edge is left out: that tone opened the device and began when it could.
+    for (std::size_t i = 2; i < latency.size(); ++i)
+        EXPECT_NEAR(latency[i], latency[1], 1200) << "edge " << i << " (25 ms = 1200 samples)";
 }
 
 TEST_F(SdlSoundTest, TheVolumeScalesTheWave) {

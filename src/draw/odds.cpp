@@ -44,10 +44,11 @@ nlohmann::ordered_json FractionJson(const Fraction& f) {
 }
 
 constexpr const char* kOwnDrawNote =
-    "These are the odds of an ideal draw. The game's own draw reseeds its generator from the clock\n"
-    "before every number while the clock stands still, so its twenty numbers are not independent:\n"
-    "each number still comes one game in four, but with 2 to 10 picks the chances of each number\n"
-    "of hits, and the return, depart from these, by the picks (figures in the source's docs/odds.md).";
+    "These are the odds of an ideal draw. The game's own draw reseeds its generator\n"
+    "from the clock before every number while the clock stands still, so its twenty\n"
+    "numbers are not independent: each number still comes one game in four, but with\n"
+    "2 to 10 picks the chances of each number of hits, and the return, depart from\n"
+    "these, by the picks (the figures are in the source's docs/odds.md).";
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -81,8 +82,8 @@ PickOdds OddsFor(int picks) {
 }
 
 std::string OddsTable() {
-    std::string text = "The odds of every paying number of hits, 20 of 80 numbers drawn; a win pays its\n"
-                       "multiplier times the bet.\n";
+    std::string text = "The odds of every paying number of hits, 20 of 80 numbers drawn; a win pays\n"
+                       "its multiplier times the bet.\n";
     for (int picks = 1; picks <= kMaxPicks; ++picks) {
         const PickOdds odds = OddsFor(picks);
         text += Format("\n%d pick%s\n", picks, picks == 1 ? "" : "s");

@@ -58,11 +58,12 @@ public:
     int64_t AlertMicros() const override { return kAlertMicros; }
 
     // For tests: the window; what it shows of the last presented frame, read back from the
-    // renderer as ARGB8888 rows of the renderer's output size; the frames presented so far;
-    // whether the sound device is open.
+    // renderer as ARGB8888 rows of the renderer's output size; the frames presented so far and
+    // the display's refresh period; whether the sound device is open.
     SDL_Window* Window() const { return window_; }
     std::vector<uint32_t> ReadWindowPixels();
     int64_t PresentCount() const { return presents_; }
+    int64_t FrameMicros() const { return frame_us_; }
     bool SoundOpen() const { return audio_ != 0; }
 
     static constexpr int64_t kAlertMicros = 250'000;
