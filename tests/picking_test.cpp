@@ -225,6 +225,13 @@ TEST(Picking, EachPickShowsTheCountAndThePayTableForIt) {
     EXPECT_EQ(run.Text(56, 7, 6), "Erase ");
 }
 
+TEST(Picking, TheHelpBoxBringsTheHelpBackOverThePayTable) {
+    const GameRun run = PlayScript(Script({ClickCell(20), "click 60 440"}), test::SetupWith(kSavedPicks));
+    ExpectMouseHelp(run);
+    EXPECT_EQ(test::PicksOf(run), std::vector<int>{20});
+    EXPECT_EQ(run.Text(29, 8, 3), " 1 ");
+}
+
 TEST(Picking, EndingWithoutPicksKeepsTheHelpInTheTopBox) {
     const GameRun run = PlayScript(Script({"click 520 440"}), test::SetupWith(kSavedPicks));
     ExpectMouseHelp(run);
