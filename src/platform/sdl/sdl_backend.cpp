@@ -149,6 +149,9 @@ void SdlBackend::OpenWindow() {
     // fraction of the time and memory of OpenGL (above all where OpenGL itself is software).
     // SDL_RENDER_DRIVER in the environment still chooses another.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's own surface; unless told not to, SDL
+    // first opens an OpenGL context just to ask whether that surface should be a texture.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoDisplay(std::string("no display: ") + SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if (driver == "offscreen" || driver == "dummy")
