@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -152,6 +153,12 @@ void SdlBackend::OpenWindow() {
     // The software renderer draws into the window's own surface; unless told not to, SDL
     // first opens an OpenGL context just to ask whether that surface should be a texture.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Without either variable Wayland cannot be reached, and its library would only say so on
+    // stderr; the other drivers are tried as usual.
+    if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR"))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,kmsdrm", SDL_HINT_DEFAULT);
+    // Departure: with no display to show the page on, the game runs on the terminal as it
+    // does without VGA (see main); the two lines of that branch are printed there.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoDisplay(std::string("no display: ") + SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if (driver == "offscreen" || driver == "dummy")
@@ -317,6 +324,7 @@ std::vector<uint32_t> SdlBackend::ReadWindowPixels() {
 // Pointer motion is not input: the waits present the moved pointer when a frame is due.
 bool SdlBackend::Handle(const SDL_Event& event) {
     switch (event.type) {
+    // Departure: closing the window ends the game as Quit does (exit status 0).
     case SDL_QUIT: throw ProgramEnd{};
     case SDL_KEYDOWN: return KeyDown(event.key);
     case SDL_TEXTINPUT: return TextInput(event.text.text);
@@ -410,8 +418,10 @@ void SdlBackend::ToggleFullscreen() {
 
 void SdlBackend::SaveScreenshot() {
     if (!platform_) return;
-    const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
     try {
+        // The picks folder is made at the first save; a screenshot may come before it.
+        std::filesystem::create_directories(options_.screenshot_dir);
+        const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
         WritePagePng(platform_->page, path);
         std::fprintf(stderr, "keno: screenshot %s\n", path.c_str());
     } catch (const std::exception& e) {
