@@ -1,5 +1,6 @@
 // One whole game in the real window under a virtual X server, played with real key presses
-// and clicks (xdotool): the welcome, a bet, three picks by mouse, a game, Quit. The window is
+// and clicks (xdotool): the welcome, a bet, three picks by mouse (one click held long, as is
+// END), a game with a key typed while it runs, Quit. The window is
 // read back with ImageMagick's import and checked at the board's fill points, scaled to it.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -184,6 +185,7 @@ TEST_F(WindowGame, AWholeGameWithRealKeysAndClicks) {
     Click({550, 440}, true);  // END, held: the main menu's Quit box under it stays unchosen
     ASSERT_TRUE(Until("the main menu after picking", [](const Shot& s) { return BarIs(s, kMainBar); }));
     Key("s");
+    Key("e");  // typed while the game runs: the main menu's wait throws it away afterwards
     // The game is over when every slot is revealed and the main menu is back.
     ASSERT_TRUE(Until("the end of the game", [](const Shot& s) {
         for (int k = 1; k <= 20; ++k)
