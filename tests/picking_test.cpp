@@ -238,6 +238,14 @@ TEST(Picking, EndingWithoutPicksKeepsTheHelpInTheTopBox) {
     EXPECT_EQ(run.Text(29, 8, 3), " 3 ");  // never printed during this picking
 }
 
+TEST(Picking, WithoutPicksANewBetLeavesTheHelpStanding) {
+    // The pay table of no picks shows nothing, so the top box keeps the help.
+    const GameRun run = PlayScript(Script({"click 520 440", "key B", "key 4"}), test::SetupWith(kSavedPicks));
+    EXPECT_EQ(run.state["bet"], 4);
+    ExpectMouseHelp(run);
+    EXPECT_EQ(run.Text(50, 8, 3), " 4 ");
+}
+
 // Keyboard entry: a key switches to it; each number is typed and ended by Enter.
 struct KeyCase {
     const char* name;
