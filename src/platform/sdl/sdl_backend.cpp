@@ -490,7 +490,13 @@ void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
         start = std::max({mapped, wave_.Position(), chain_end_sample_});
         chain_shift_ = start - mapped;
     }
-    const int64_t end = std::max(start, sample_at(end_us) + chain_shift_);
+    // The tone's length at the device's rate, moved towards where the device's clock puts its
+    // end by at most a sixteenth: a jump of that clock (the device stalled) is made up over a
+    // few tones instead of cutting one short or leaving a gap.
+    const double rate = device_clock_.Locked() ? device_clock_.Rate() : kNominalSamplesPerMicro;
+    const int64_t length = std::llround(static_cast<double>(end_us - start_us) * rate);
+    const int64_t end = start + length + std::clamp(sample_at(end_us) + chain_shift_ - (start + length),
+                                                    -length / 16, length / 16);
     chain_end_us_ = end_us;
     chain_end_sample_ = end;
     if (audible && end > start) wave_.Add({start, end, hz});
