@@ -1,7 +1,7 @@
 // One whole game in the real window under a virtual X server, played with real key presses
 // and clicks (xdotool): the welcome, a bet, three picks by mouse (one click held long, as is
-// END), a game with a key typed while it runs, Quit. The window is
-// read back with ImageMagick's import and checked at the board's fill points, scaled to it.
+// END), a game with a key typed while it runs, Quit. The window is read back with
+// ImageMagick's import and checked at the board's fill points, scaled to it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
