@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <system_error>
@@ -128,7 +129,8 @@ const OptionInfo* Find(const std::string& name) {
     return nullptr;
 }
 
-// "--a", "--a and --b", "--a, --b and --c": the options of a group, for messages.
+// "--a", "--a and --b", "--a, --b and --c": the options of a group, for messages; --headless,
+// which opens its group, is not among the options that go with it.
 std::string NamesOf(Group group) {
     std::vector<std::string> names;
     for (const OptionInfo& option : kOptions)
@@ -156,7 +158,9 @@ void CheckWritable(const char* option, const fs::path& file) {
     if (!fs::exists(status)) ::unlink(file.c_str());
 }
 
-void CheckCombination(const Options& o, const bool (&given)[4]) {
+using Given = std::array<bool, std::size(kGroups)>;  // which groups the command line used
+
+void CheckCombination(const Options& o, const Given& given) {
     auto used = [&](Group g) { return given[static_cast<int>(g)]; };
     if (o.action != Options::Action::Play && (used(Group::Play) || used(Group::Window) || used(Group::Headless)))
         throw UsageError{"--help, --version and --odds take no other options (--odds takes --json)"};
@@ -198,7 +202,7 @@ std::string Wrap(const std::string& text, std::size_t indent, std::size_t width)
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
-    bool given[4] = {};
+    Given given{};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const OptionInfo* option = Find(args[i]);
         if (!option) throw UsageError{"unknown option '" + args[i] + "'"};

@@ -144,6 +144,21 @@ TEST(MainMenu, WrongInputBeepsEachTimeAndKeepsWaiting) {
     EXPECT_EQ(run.Text(56, 7, 5), " HELP");  // still the same wait, which then took E
 }
 
+TEST(MainMenu, WithoutAMouseClicksDoNothingAndKeysChoose) {
+    for (const MouseSetup mouse : {MouseSetup{false, false, 0}, MouseSetup{true, false, 0}}) {
+        test::RunSetup setup = ThreePicks();
+        setup.platform.mouse = mouse;
+        const GameRun run = PlayScript("key x\nclick 60 440\nkey 2\nclick 60 440\nclick 520 440\nkey e\n", setup);
+        EXPECT_EQ(run.state["bet"], 2) << "installed " << mouse.installed;
+        EXPECT_EQ(run.Text(56, 7, 5), " HELP") << "installed " << mouse.installed;
+        for (const nlohmann::json& e : run.trace) EXPECT_FALSE(e.contains("beep") || e.contains("tone")) << e.dump();
+    }
+    // Without a driver nothing even reports where the pointer is.
+    test::RunSetup setup = ThreePicks();
+    setup.platform.mouse = {false, false, 0};
+    EXPECT_EQ(PlayScript("key x\nkey 1\nclick 60 440\n", setup).state["click_x"], 0);
+}
+
 TEST(MainMenu, QuitEndsTheProgramWithoutResettingTheMouseAgain) {
     const GameRun run = PlayScript("key x\nkey 1\nkey Q\nkey E\n", ThreePicks());
     EXPECT_EQ(run.state["ended"], "quit");

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -37,13 +38,16 @@ TEST_P(NoDisplay, PrintsTheGamesLinesAndEndsAtOnceWithoutATerminal) {
     const TempDir dir;
     WriteFile(dir / "DUDE10.DAT", kPicks);
     const auto written = std::filesystem::last_write_time(dir / "DUDE10.DAT");
-    const std::string command = "cd '" + dir.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " +
+    const std::string command = "cd '" + dir.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " +
                                 GetParam().environment + " '" KENO_BINARY "' </dev/null >out 2>err";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ReadFile(dir / "out"), kSorry);
-    EXPECT_NE(ReadFile(dir / "err").find("keno: no display"), std::string::npos) << ReadFile(dir / "err");
+    // One line on stderr, saying why.
+    const std::string err = ReadFile(dir / "err");
+    EXPECT_TRUE(err.starts_with("keno: no display")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(ReadFile(dir / "DUDE10.DAT"), kPicks);
     EXPECT_EQ(std::filesystem::last_write_time(dir / "DUDE10.DAT"), written);
 }

@@ -225,10 +225,25 @@ TEST(Picking, EachPickShowsTheCountAndThePayTableForIt) {
     EXPECT_EQ(run.Text(56, 7, 6), "Erase ");
 }
 
+TEST(Picking, TheHelpBoxBringsTheHelpBackOverThePayTable) {
+    const GameRun run = PlayScript(Script({ClickCell(20), "click 60 440"}), test::SetupWith(kSavedPicks));
+    ExpectMouseHelp(run);
+    EXPECT_EQ(test::PicksOf(run), std::vector<int>{20});
+    EXPECT_EQ(run.Text(29, 8, 3), " 1 ");
+}
+
 TEST(Picking, EndingWithoutPicksKeepsTheHelpInTheTopBox) {
     const GameRun run = PlayScript(Script({"click 520 440"}), test::SetupWith(kSavedPicks));
     ExpectMouseHelp(run);
     EXPECT_EQ(run.Text(29, 8, 3), " 3 ");  // never printed during this picking
+}
+
+TEST(Picking, WithoutPicksANewBetLeavesTheHelpStanding) {
+    // The pay table of no picks shows nothing, so the top box keeps the help.
+    const GameRun run = PlayScript(Script({"click 520 440", "key B", "key 4"}), test::SetupWith(kSavedPicks));
+    EXPECT_EQ(run.state["bet"], 4);
+    ExpectMouseHelp(run);
+    EXPECT_EQ(run.Text(50, 8, 3), " 4 ");
 }
 
 // Keyboard entry: a key switches to it; each number is typed and ended by Enter.

@@ -114,6 +114,20 @@ TEST(WholeGame, TheGeneratorCarriesOnFromGameToGame) {
     EXPECT_EQ(test::CheckToneChain(run.trace, s1), "");
 }
 
+TEST(WholeGame, TheClockWrapsAtMidnightBetweenGames) {
+    const int64_t clock = 8639990;  // 86399.90: the second game starts after midnight
+    const GameRun run = PlayScript(ToMainMenu(1) + "key S\nkey S\n", test::SetupWith({7}, clock));
+    const int second = test::InputIndex(run.trace, "key S", 1);
+    ASSERT_GE(second, 0);
+    const int64_t t_us = run.trace[second]["t_us"];
+    ASSERT_GT(clock + t_us / 10'000, 8'640'000);
+    test::RandomModel random;
+    test::ModelDraw(random, test::TimerAt(clock, 0));
+    const float timer = test::TimerAt(clock, t_us);
+    EXPECT_LT(timer, 10.0f);
+    EXPECT_EQ(DrawsOf(run.state), test::ModelDraw(random, timer));
+}
+
 TEST(WholeGame, NothingBeforeAGameDrawsRandomNumbers) {
     // Picking, the sound, the speed, a new bet and a beep all come before the first game.
     const std::string script = ToMainMenu(1) + "key E\nclick 80 115\nclick 134 115\nclick 520 440\n" +

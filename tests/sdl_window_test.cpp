@@ -460,26 +460,44 @@ TEST_P(FullscreenTest, TheKeyGoesToFullScreenAndBackToTheWindowsOwnSize) {
     EXPECT_TRUE(platform.keys.empty());
 }
 
+TEST_F(SdlBackendTest, StartsInFullScreenWhenAskedAndLeavesItForItsScale) {
+    const auto session = Open(SdlOptions{.scale = 1, .fullscreen = true});
+    SdlBackend& backend = session->backend;
+    const auto full = [&] { return (SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    ASSERT_TRUE(WaitFor(backend, full));
+    PointInto(backend);
+    Xdo("key F11");
+    ASSERT_TRUE(WaitFor(backend, [&] { return !full(); }));
+    int w = 0, h = 0;
+    EXPECT_TRUE(WaitFor(backend, [&] {
+        SDL_GetWindowSize(backend.Window(), &w, &h);
+        return w == kPageWidth && h == kPageHeight;
+    })) << w << " x " << h;
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, FullscreenTest,
                          testing::Values(FullscreenKey{"F11", "F11"}, FullscreenKey{"AltEnter", "alt+Return"}),
                          [](const testing::TestParamInfo<FullscreenKey>& info) { return std::string(info.param.name); });
 
 TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
-    test::TempDir dir;
-    const auto session = Open(SdlOptions{.screenshot_dir = dir.path()});
+    const test::TempDir temp;
+    // The picks folder is made at the first save; a screenshot before it makes it.
+    const std::filesystem::path folder = temp.path() / "picks";
+    const auto session = Open(SdlOptions{.screenshot_dir = folder});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     DrawScene(platform.page);
     PointInto(backend);
     const auto count = [&] {
-        return std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{});
+        std::error_code ec;
+        return std::distance(std::filesystem::directory_iterator(folder, ec), std::filesystem::directory_iterator{});
     };
     Xdo("key F12");
     ASSERT_TRUE(WaitFor(backend, [&] { return count() == 1; }));
     Xdo("key F12");
     ASSERT_TRUE(WaitFor(backend, [&] { return count() == 2; }));
     EXPECT_TRUE(platform.keys.empty());
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         EXPECT_TRUE(name.starts_with("keno-") && name.ends_with(".png")) << name;
         int width = 0, height = 0;

@@ -1,6 +1,7 @@
 // One whole game in the real window under a virtual X server, played with real key presses
-// and clicks (xdotool): the welcome, a bet, three picks by mouse, a game, Quit. The window is
-// read back with ImageMagick's import and checked at the board's fill points, scaled to it.
+// and clicks (xdotool): the welcome, a bet, three picks by mouse (one click held long, as is
+// END), a game with a key typed while it runs, Quit. The window is read back with
+// ImageMagick's import and checked at the board's fill points, scaled to it.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -113,30 +114,37 @@ protected:
 
     // Looks at the window until `ready` holds, for up to a minute: the game paces itself by
     // real tones, and a loaded machine may be slow.
-    Shot Until(const std::string& what, const std::function<bool(const Shot&)>& ready) {
+    testing::AssertionResult Until(const std::string& what, const std::function<bool(const Shot&)>& ready) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (;;) {
-            Shot shot = Look();
-            if (ready(shot)) return shot;
-            if (std::chrono::steady_clock::now() > deadline || finished_) {
-                ADD_FAILURE() << "the window never showed " << what;
-                return shot;
-            }
+            shot_ = Look();
+            if (ready(shot_)) return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > deadline || finished_)
+                return testing::AssertionFailure() << "the window never showed " << what;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     }
 
     // A left click at page pixel p, then the pointer goes to the bottom right corner, away
-    // from every point the test looks at.
-    void Click(const Shot& shot, Pixel p) {
-        const Pixel w = shot.InWindow(p), away = shot.InWindow({639, 479});
-        ASSERT_EQ(Xdotool({"mousemove", "--window", window_, std::to_string(w.x), std::to_string(w.y), "click", "1"}).status, 0);
+    // from every point the test looks at. A slow click holds the button down as a hand does,
+    // far longer than the game takes to act on it and wait again.
+    void Click(Pixel p, bool slow = false) {
+        const Pixel w = shot_.InWindow(p), away = shot_.InWindow({639, 479});
+        const std::string x = std::to_string(w.x), y = std::to_string(w.y);
+        if (slow) {
+            ASSERT_EQ(Xdotool({"mousemove", "--window", window_, x, y, "mousedown", "1"}).status, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            ASSERT_EQ(Xdotool({"mouseup", "1"}).status, 0);
+        } else {
+            ASSERT_EQ(Xdotool({"mousemove", "--window", window_, x, y, "click", "1"}).status, 0);
+        }
         ASSERT_EQ(Xdotool({"mousemove", "--window", window_, std::to_string(away.x), std::to_string(away.y)}).status, 0);
     }
 
     void Key(const std::string& key) { ASSERT_EQ(Xdotool({"key", key}).status, 0); }
 
     test::TempDir dir_;
+    Shot shot_;  // the window as Until last saw it
     std::thread game_;
     std::atomic<bool> finished_{false};
     test::ProgramRun outcome_;
@@ -156,32 +164,35 @@ const std::vector<int> kMainBar = {1, 1, 1, 1, 1, 1, 1}, kBetBar = {1, 1, 1, 1, 
 TEST_F(WindowGame, AWholeGameWithRealKeysAndClicks) {
     Start();
     // The welcome: "CLICK! or Press a key to Continue..." in yellow on text row 3.
-    Shot shot = Until("the welcome", [](const Shot& s) {
+    ASSERT_TRUE(Until("the welcome", [](const Shot& s) {
         for (int x = 180; x < 460; ++x)
             if (s.Color({x, 38}) == 14) return true;
         return false;
-    });
-    Click(shot, {320, 240});
-    shot = Until("the bet menu", [](const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; });
+    }));
+    Click({320, 240});
+    ASSERT_TRUE(Until("the bet menu", [](const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; }));
     Key("2");
-    shot = Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); });
-    Click(shot, {60, 440});  // Erase
-    shot = Until("the picking bar", [](const Shot& s) { return BarIs(s, kPickBar); });
+    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    Click({60, 440});  // Erase
+    ASSERT_TRUE(Until("the picking bar", [](const Shot& s) { return BarIs(s, kPickBar); }));
+    // One click is one pick, however long the button is held: the first cell is clicked slowly.
     const std::vector<int> picks = {5, 23, 67};
     for (int n : picks) {
-        Click(shot, test::CellPoint(n));
-        shot = Until("cell " + std::to_string(n) + " picked",
-                     [n](const Shot& s) { return s.Color(test::CellPoint(n)) == 7; });
+        Click(test::CellPoint(n), n == 5);
+        ASSERT_TRUE(Until("cell " + std::to_string(n) + " picked",
+                          [n](const Shot& s) { return s.Color(test::CellPoint(n)) == 7; }));
     }
-    Click(shot, {550, 440});  // END
-    shot = Until("the main menu after picking", [](const Shot& s) { return BarIs(s, kMainBar); });
+    Click({550, 440}, true);  // END, held: the main menu's Quit box under it stays unchosen
+    ASSERT_TRUE(Until("the main menu after picking", [](const Shot& s) { return BarIs(s, kMainBar); }));
     Key("s");
+    Key("e");  // typed while the game runs: the main menu's wait throws it away afterwards
     // The game is over when every slot is revealed and the main menu is back.
-    shot = Until("the end of the game", [](const Shot& s) {
+    ASSERT_TRUE(Until("the end of the game", [](const Shot& s) {
         for (int k = 1; k <= 20; ++k)
             if (s.Color(test::SlotPoint(k)) != 4 && s.Color(test::SlotPoint(k)) != 9) return false;
         return BarIs(s, kMainBar);
-    });
+    }));
+    const Shot& shot = shot_;
 
     int drawn = 0, hit_cells = 0, hit_slots = 0;
     for (int n = 1; n <= 80; ++n) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -149,6 +150,15 @@ void SdlBackend::OpenWindow() {
     // fraction of the time and memory of OpenGL (above all where OpenGL itself is software).
     // SDL_RENDER_DRIVER in the environment still chooses another.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's own surface; unless told not to, SDL
+    // first opens an OpenGL context just to ask whether that surface should be a texture.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    // Without either variable Wayland cannot be reached, and its library would only say so on
+    // stderr; the other drivers are tried as usual.
+    if (!std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR"))
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,kmsdrm", SDL_HINT_DEFAULT);
+    // Departure: with no display to show the page on, the game runs on the terminal as it
+    // does without VGA (see main); the two lines of that branch are printed there.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw NoDisplay(std::string("no display: ") + SDL_GetError());
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     if (driver == "offscreen" || driver == "dummy")
@@ -314,6 +324,7 @@ std::vector<uint32_t> SdlBackend::ReadWindowPixels() {
 // Pointer motion is not input: the waits present the moved pointer when a frame is due.
 bool SdlBackend::Handle(const SDL_Event& event) {
     switch (event.type) {
+    // Departure: closing the window ends the game as Quit does (exit status 0).
     case SDL_QUIT: throw ProgramEnd{};
     case SDL_KEYDOWN: return KeyDown(event.key);
     case SDL_TEXTINPUT: return TextInput(event.text.text);
@@ -407,8 +418,10 @@ void SdlBackend::ToggleFullscreen() {
 
 void SdlBackend::SaveScreenshot() {
     if (!platform_) return;
-    const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
     try {
+        // The picks folder is made at the first save; a screenshot may come before it.
+        std::filesystem::create_directories(options_.screenshot_dir);
+        const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
         WritePagePng(platform_->page, path);
         std::fprintf(stderr, "keno: screenshot %s\n", path.c_str());
     } catch (const std::exception& e) {
@@ -477,7 +490,13 @@ void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
         start = std::max({mapped, wave_.Position(), chain_end_sample_});
         chain_shift_ = start - mapped;
     }
-    const int64_t end = std::max(start, sample_at(end_us) + chain_shift_);
+    // The tone's length at the device's rate, moved towards where the device's clock puts its
+    // end by at most a sixteenth: a jump of that clock (the device stalled) is made up over a
+    // few tones instead of cutting one short or leaving a gap.
+    const double rate = device_clock_.Locked() ? device_clock_.Rate() : kNominalSamplesPerMicro;
+    const int64_t length = std::llround(static_cast<double>(end_us - start_us) * rate);
+    const int64_t end = start + length + std::clamp(sample_at(end_us) + chain_shift_ - (start + length),
+                                                    -length / 16, length / 16);
     chain_end_us_ = end_us;
     chain_end_sample_ = end;
     if (audible && end > start) wave_.Add({start, end, hz});

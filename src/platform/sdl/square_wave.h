@@ -3,6 +3,10 @@
 // placed at its exact sub-sample time, so nothing above the Nyquist frequency folds back into
 // the audible band. Tones are placed on a timeline of samples; the wave's phase runs on from
 // one tone to the next, and 2 ms ramps start and end each stretch of sound.
+// Departure: the speaker's wave had hard edges and started and stopped at once; these edges
+// are band-limited (a hard edge sampled at 48 kHz aliases into audible whistles), and the ramps
+// keep a start or stop from clicking. The level (-12 dBFS at most) and its volume setting are
+// the desktop's, not the speaker's.
 #include <array>
 #include <cstdint>
 #include <deque>

@@ -1,0 +1,63 @@
+// Preloaded into the game to time it from outside: the moment SDL is started, of every frame
+// presented and of every mouse button press the game receives, on the monotonic clock, one
+// line each in the file named by KENO_PERF_LOG ("<nanoseconds> init", "... present",
+// "... click").
+#include <SDL.h>
+#include <dlfcn.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+FILE* Log() {
+    static FILE* const log = [] {
+        const char* path = std::getenv("KENO_PERF_LOG");
+        return path ? std::fopen(path, "w") : nullptr;
+    }();
+    return log;
+}
+
+void Note(const char* what) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (FILE* log = Log()) {
+        std::fprintf(log, "%lld %s\n", now.tv_sec * 1'000'000'000LL + now.tv_nsec, what);
+        std::fflush(log);
+    }
+}
+
+template <typename Function>
+Function Real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+int Saw(int got, const SDL_Event* event) {
+    if (got && event && event->type == SDL_MOUSEBUTTONDOWN) Note("click");
+    return got;
+}
+
+}  // namespace
+
+extern "C" int SDL_Init(Uint32 flags) {
+    static const auto real = Real<int (*)(Uint32)>("SDL_Init");
+    Note("init");
+    return real(flags);
+}
+
+extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
+    static const auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+    real(renderer);
+    Note("present");
+}
+
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+    static const auto real = Real<int (*)(SDL_Event*)>("SDL_PollEvent");
+    return Saw(real(event), event);
+}
+
+extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+    static const auto real = Real<int (*)(SDL_Event*, int)>("SDL_WaitEventTimeout");
+    return Saw(real(event, timeout), event);
+}
