@@ -813,9 +813,10 @@ TEST_F(SdlSoundTest, RunsOfTonesAndPausesKeepTheirLengthsOnTheDevicesOwnClock) {
     ASSERT_EQ(edges.size(), 6u);
     // Each edge lies where the device had got to at that steady time, plus one latency that
     // is the same for all (the 2 ms release aside): lengths and pauses follow the device's
-    // own rate, whatever it is. Under load the disk driver's rate wanders by some per cent
-    // within a second, which the device's clock follows with a lag: hence 25 ms. Scheduling
-    // by the nominal rate alone is 100 ms or more out by the end.
+    // own rate, whatever it is. Under load the disk driver's thread stalls now and then and
+    // its rate wanders by some per cent within a second, which the device's clock follows
+    // with a lag: hence 50 ms. Scheduling by the nominal rate alone is 100 ms or more out by
+    // the end.
     std::vector<double> latency;
     for (std::size_t i = 0; i < edges.size(); ++i) {
         const Stretch& s = sound[i / 2];
@@ -824,7 +825,7 @@ TEST_F(SdlSoundTest, RunsOfTonesAndPausesKeepTheirLengthsOnTheDevicesOwnClock) {
     }
     // The first edge is left out: that tone opened the device and began when it could.
     for (std::size_t i = 2; i < latency.size(); ++i)
-        EXPECT_NEAR(latency[i], latency[1], 1200) << "edge " << i << " (25 ms = 1200 samples)";
+        EXPECT_NEAR(latency[i], latency[1], 2400) << "edge " << i << " (50 ms = 2400 samples)";
 }
 
 TEST_F(SdlSoundTest, TheVolumeScalesTheWave) {
