@@ -48,7 +48,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
-Run::FreshGame::FreshGame() { game = GameState{}; }
+FreshGame::FreshGame() { game = GameState{}; }
 
 Run::Run(std::vector<ScriptLine> script, PlatformSetup setup, int64_t clock_hundredths)
     : session(InWorkDirectory(setup), std::move(script), clock_hundredths, std::nullopt, AddGameFields) {}

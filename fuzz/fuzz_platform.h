@@ -1,7 +1,6 @@
 #pragma once
 // What the fuzz targets share: a directory of their own for the game's files, and a fresh
 // GameState with a headless platform.
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,19 +17,18 @@ const std::filesystem::path& WorkDirectory();
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
+// Resets the GameState, before whatever is built after it.
+struct FreshGame {
+    FreshGame();
+};
+
 // A fresh GameState and a headless run of `script` on the work directory, without outputs.
 // A target that keeps one for all its inputs resets what it uses itself.
-class Run {
+class Run : private FreshGame {
 public:
     explicit Run(std::vector<ScriptLine> script = {}, PlatformSetup setup = {},
                  int64_t clock_hundredths = 43200 * 100);
 
-private:
-    struct FreshGame {
-        FreshGame();
-    } fresh_;
-
-public:
     Session<HeadlessBackend> session;
 };
 

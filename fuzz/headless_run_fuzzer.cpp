@@ -15,8 +15,8 @@
 
 #include "fuzz_platform.h"
 #include "game/run.h"
-#include "state/picks_file.h"
 #include "platform/headless/script.h"
+#include "state/picks_file.h"
 
 namespace {
 
