@@ -311,15 +311,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramFromEitherWait) {
 }
 
 // Real input, as a player's: xdotool drives the virtual X server's keyboard and pointer.
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+std::string Capture(const std::string& command) { return test::RunShell(command).output; }
 
 void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
 
