@@ -25,6 +25,7 @@
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/session.h"
 #include "spectrum.h"
 
 namespace keno {
@@ -43,17 +44,13 @@ protected:
     }
 };
 
-struct Session {
-    explicit Session(const SdlOptions& options) : backend(options) { backend.Attach(platform); }
-    SdlBackend backend;
-    Platform platform{backend, PlatformSetup{}};
-};
+using Session = keno::Session<SdlBackend>;
 
 // A connection to the virtual X server now and then fails at once; the next one works.
 std::unique_ptr<Session> Open(const SdlOptions& options = {}) {
     for (int attempt = 1;; ++attempt) {
         try {
-            return std::make_unique<Session>(options);
+            return std::make_unique<Session>(PlatformSetup{}, options);
         } catch (const std::runtime_error&) {
             if (attempt == 5) throw;
         }
@@ -697,7 +694,6 @@ protected:
             progress_.clear();
             {
                 const auto session = Open(options);
-                const PlatformScope scope(session->platform);
                 std::atomic<bool> done = false;
                 std::thread watch([&] { WatchDevice(session->backend, done); });
                 tones(*session);
@@ -830,7 +826,6 @@ TEST_F(SdlSoundTest, TheVolumeScalesTheWave) {
 TEST_F(SdlBackendTest, AnIdleSoundDeviceIsClosedAndTheNextToneOpensIt) {
     const auto session = Open();
     SdlBackend& backend = session->backend;
-    const PlatformScope scope(session->platform);
     EXPECT_FALSE(backend.SoundOpen());
     Tone(30000, 5);  // inaudible: no device needed
     EXPECT_FALSE(backend.SoundOpen());
