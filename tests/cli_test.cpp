@@ -21,20 +21,11 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-struct Result {
-    int status;
-    std::string output;  // standard error and output together
-};
+using Result = test::ShellRun;
 
 // Runs the game binary in `dir` with `args`.
 Result RunKeno(const TempDir& dir, const std::string& args) {
-    const std::string command = "cd '" + dir.path().string() + "' && '" KENO_BINARY "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    return test::RunShell("cd '" + dir.path().string() + "' && '" KENO_BINARY "' " + args);
 }
 
 TEST(CommandLine, BadOptionsAreRefusedWithStatusTwo) {

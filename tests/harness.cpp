@@ -117,6 +117,17 @@ std::string WithFileSizeLimit(std::size_t bytes, const std::function<void()>& wr
     return error;
 }
 
+ShellRun RunShell(const std::string& command) {
+    ShellRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                       const std::function<void()>& before_exec, int seconds) {
     int out[2];

@@ -74,6 +74,14 @@ struct ProgramRun {
 ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                       const std::function<void()>& before_exec = {}, int seconds = 60);
 
+// Runs a shell command line; its standard output and error together, and its exit status
+// (-1 when it did not exit normally).
+struct ShellRun {
+    int status = -1;
+    std::string output;
+};
+ShellRun RunShell(const std::string& command);
+
 // The pixels of an 8-bit indexed PNG (the page's screenshot format); empty if unreadable.
 std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height);
 

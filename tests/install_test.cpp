@@ -17,19 +17,9 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-struct Result {
-    int status;
-    std::string output;
-};
+using Result = test::ShellRun;
 
-Result Shell(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+Result Shell(const std::string& command) { return test::RunShell(command); }
 
 std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 

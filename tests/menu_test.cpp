@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "scenario.h"
 
@@ -84,6 +88,17 @@ struct ChoiceCase {
 std::string CaseName(const testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; }
 void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << "'" << c.input << "' -> " << c.choice; }
 
+// What a click at each x of the bar's middle row (y 440) chooses.
+using ColumnChoice = std::pair<int, const char*>;
+
+void AddClicksAcross(std::vector<ChoiceCase>& cases, std::span<const ColumnChoice> columns) {
+    static std::deque<std::string> names;  // the cases keep pointers to these
+    for (auto [x, choice] : columns) {
+        names.push_back("ClickX" + std::to_string(x));
+        cases.push_back({names.back().c_str(), "click " + std::to_string(x) + " 440", choice});
+    }
+}
+
 class MainMenuChoice : public testing::TestWithParam<ChoiceCase> {};
 
 // Before the input, ">" makes the speed 1 while the bar still shows "Faster": a choice that
@@ -119,19 +134,14 @@ std::vector<ChoiceCase> MainMenuCases() {
         {"RightButton", "click 60 440 2", "Erase"},
     };
     // Box edges and the gaps between the boxes, at y 440.
-    const std::pair<int, const char*> columns[] = {
+    const ColumnChoice columns[] = {
         {0, "Beep"},      {37, "Beep"},    {38, "Erase"},  {96, "Erase"},   {97, "Beep"},    {117, "Beep"},
         {118, "Start"},   {176, "Start"},  {177, "Beep"},  {197, "Beep"},   {198, "Bet"},    {257, "Bet"},
         {258, "Beep"},    {277, "Beep"},   {278, "Sound"}, {337, "Sound"},  {338, "Beep"},   {357, "Beep"},
         {358, "Slower"},  {417, "Slower"}, {418, "Beep"},  {437, "Beep"},   {438, "Faster"}, {497, "Faster"},
         {498, "Beep"},    {517, "Beep"},   {518, "Quit"},  {593, "Quit"},   {594, "Beep"},   {639, "Beep"},
     };
-    static std::vector<std::string> names;
-    names.reserve(std::size(columns));
-    for (auto [x, choice] : columns) {
-        names.push_back("ClickX" + std::to_string(x));
-        cases.push_back({names.back().c_str(), "click " + std::to_string(x) + " 440", choice});
-    }
+    AddClicksAcross(cases, columns);
     return cases;
 }
 
@@ -237,19 +247,14 @@ std::vector<ChoiceCase> BetMenuCases() {
         {"Row431", "click 60 431", "Bet1"}, {"Row457", "click 300 457", "Bet4"},
         {"Row458", "click 400 458", "Bet0"}, {"Row459", "click 60 459", "Beep"},
     };
-    const std::pair<int, const char*> columns[] = {
+    const ColumnChoice columns[] = {
         {0, "Beep"},     {37, "Beep"},    {38, "Bet1"},  {96, "Bet1"},  {97, "Beep"},  {117, "Beep"},
         {118, "Bet2"},   {176, "Bet2"},   {177, "Beep"}, {197, "Beep"}, {198, "Bet3"}, {257, "Bet3"},
         {258, "Beep"},   {277, "Beep"},   {278, "Bet4"}, {337, "Bet4"}, {338, "Beep"}, {357, "Beep"},
         {358, "Beep"},   {417, "Beep"},   {418, "Beep"}, {437, "Beep"}, {438, "Beep"}, {497, "Beep"},
         {498, "Beep"},   {517, "Beep"},   {518, "Quit"}, {593, "Quit"}, {594, "Beep"}, {639, "Beep"},
     };
-    static std::vector<std::string> names;
-    names.reserve(std::size(columns));
-    for (auto [x, choice] : columns) {
-        names.push_back("ClickX" + std::to_string(x));
-        cases.push_back({names.back().c_str(), "click " + std::to_string(x) + " 440", choice});
-    }
+    AddClicksAcross(cases, columns);
     return cases;
 }
 

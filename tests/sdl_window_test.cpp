@@ -25,6 +25,7 @@
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/session.h"
 #include "spectrum.h"
 
 namespace keno {
@@ -43,17 +44,13 @@ protected:
     }
 };
 
-struct Session {
-    explicit Session(const SdlOptions& options) : backend(options) { backend.Attach(platform); }
-    SdlBackend backend;
-    Platform platform{backend, PlatformSetup{}};
-};
+using Session = keno::Session<SdlBackend>;
 
 // A connection to the virtual X server now and then fails at once; the next one works.
 std::unique_ptr<Session> Open(const SdlOptions& options = {}) {
     for (int attempt = 1;; ++attempt) {
         try {
-            return std::make_unique<Session>(options);
+            return std::make_unique<Session>(PlatformSetup{}, options);
         } catch (const std::runtime_error&) {
             if (attempt == 5) throw;
         }
@@ -311,15 +308,7 @@ TEST_F(SdlBackendTest, ClosingTheWindowEndsTheProgramFromEitherWait) {
 }
 
 // Real input, as a player's: xdotool drives the virtual X server's keyboard and pointer.
-std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+std::string Capture(const std::string& command) { return test::RunShell(command).output; }
 
 void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
 
@@ -705,7 +694,6 @@ protected:
             progress_.clear();
             {
                 const auto session = Open(options);
-                const PlatformScope scope(session->platform);
                 std::atomic<bool> done = false;
                 std::thread watch([&] { WatchDevice(session->backend, done); });
                 tones(*session);
@@ -838,7 +826,6 @@ TEST_F(SdlSoundTest, TheVolumeScalesTheWave) {
 TEST_F(SdlBackendTest, AnIdleSoundDeviceIsClosedAndTheNextToneOpensIt) {
     const auto session = Open();
     SdlBackend& backend = session->backend;
-    const PlatformScope scope(session->platform);
     EXPECT_FALSE(backend.SoundOpen());
     Tone(30000, 5);  // inaudible: no device needed
     EXPECT_FALSE(backend.SoundOpen());
