@@ -33,11 +33,17 @@ namespace {
 
 class SdlBackendTest : public testing::Test {
 protected:
+    static constexpr unsigned kTestSeconds = 180;
+
     void SetUp() override {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // The waits block until an event comes: if an X event never does, the alarm ends the
+        // test process instead of leaving it waiting for ever.
+        alarm(kTestSeconds);
     }
     void TearDown() override {
+        alarm(0);
         SDL_SetEventFilter(nullptr, nullptr);
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");

@@ -56,6 +56,7 @@ void HeadlessBackend::WaitForInput() {
 }
 
 void HeadlessBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t) {
+    if (!trace_) return;  // a run without a trace spends nothing on building its lines
     nlohmann::ordered_json event = {{"t_us", start_us}, {"tone", hz}};
     if (ticks == std::floor(ticks))
         event["ticks"] = static_cast<int64_t>(ticks);
