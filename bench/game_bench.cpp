@@ -16,7 +16,7 @@ namespace {
 // A drawn board with ten picks at a bet of 4, on a headless platform with no trace.
 class Table {
 public:
-    explicit Table(int16_t sound_off = 0) : session_(PlatformSetup{}, std::vector<ScriptLine>{}, 43200 * 100,
+    explicit Table(int16_t sound_off = 0) : session_(PlatformSetup{}, Script{}, 43200 * 100,
                                                      std::nullopt, nullptr) {
         game = GameState{};
         ReadBoardLines();

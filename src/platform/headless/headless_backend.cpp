@@ -10,7 +10,7 @@
 
 namespace keno {
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
+HeadlessBackend::HeadlessBackend(Script script, int64_t start_hundredths,
                                  const std::optional<std::filesystem::path>& trace, GameFields game_fields)
     : script_(std::move(script)), start_hundredths_(start_hundredths), game_fields_(std::move(game_fields)) {
     if (trace) trace_.emplace(*trace, "trace");
@@ -20,7 +20,7 @@ void HeadlessBackend::WaitUntil(int64_t t_us) { t_us_ = std::max(t_us_, t_us); }
 
 void HeadlessBackend::RunToNextInput() {
     for (; next_ < script_.size() && !script_[next_].IsInput(); ++next_) {
-        const ScriptLine& line = script_[next_];
+        const ScriptLine line = script_[next_];
         switch (line.kind) {
         case ScriptLine::Kind::Wait: t_us_ += line.wait_us; break;  // bounded by the script's total
         case ScriptLine::Kind::Screenshot: WritePagePng(platform_->page, line.text); break;
@@ -33,7 +33,7 @@ void HeadlessBackend::RunToNextInput() {
 void HeadlessBackend::WaitForInput() {
     RunToNextInput();
     if (next_ == script_.size()) throw InputExhausted{};
-    const ScriptLine& line = script_[next_];
+    const ScriptLine line = script_[next_];
     t_us_ = std::max(t_us_, platform_->tone_end_us);
     if (line.kind == ScriptLine::Kind::Type) {
         const char c = line.text[typed_];

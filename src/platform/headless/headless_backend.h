@@ -23,7 +23,7 @@ public:
     // Adds the game's own fields to a state dump.
     using GameFields = std::function<void(nlohmann::json&)>;
 
-    HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
+    HeadlessBackend(Script script, int64_t start_hundredths,
                     const std::optional<std::filesystem::path>& trace, GameFields game_fields);
 
     void Attach(Platform& platform) { platform_ = &platform; }
@@ -58,7 +58,7 @@ private:
     void Trace(const nlohmann::ordered_json& event);
     void WriteState(const std::filesystem::path& file, const nlohmann::json& state) const;
 
-    std::vector<ScriptLine> script_;
+    Script script_;
     std::size_t next_ = 0;
     std::size_t typed_ = 0;  // characters of the type line at next_ already delivered
     int64_t start_hundredths_;
