@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -33,6 +34,11 @@ struct UsageError {
 // digits only. The outputs of a headless run are checked for being writable, so that a bad
 // path is refused before the game starts. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& args);
+
+// Departure: refuses, with UsageError, a screenshot or state line of the script that names
+// the script, the picks file or an output of the command line. Lines of the script may name
+// one file more than once: the later one writes over the earlier.
+void CheckScriptOutputs(const Options& o, const Script& script);
 
 // The synopsis printed after a usage error.
 std::string UsageText();

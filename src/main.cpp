@@ -1,5 +1,7 @@
 // keno: the game in a window, or headless (--headless) on a virtual clock driven by a script.
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/process_start.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
@@ -22,7 +25,9 @@ using keno::Options;
 using keno::ToInt;
 
 int RunHeadless(const Options& o) {
-    keno::Session<keno::HeadlessBackend> session(o.setup, keno::LoadScript(*o.script), o.clock_hundredths, o.trace,
+    keno::Script script = keno::LoadScript(*o.script);
+    keno::CheckScriptOutputs(o, script);
+    keno::Session<keno::HeadlessBackend> session(o.setup, std::move(script), o.clock_hundredths, o.trace,
                                                  keno::AddGameFields);
     const keno::RunOutcome outcome = keno::PlayGame();
     session.backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
@@ -46,11 +51,21 @@ int RunDesktop(const Options& o) {
     }
 }
 
+// Departure: a text that does not reach standard output whole (a full disk, a closed pipe)
+// is reported, with exit status 3; the flush and the close are checked, as that is where a
+// buffered write fails.
+int Print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fclose(stdout) == 0)
+        return ToInt(ExitStatus::Ok);
+    std::cerr << "keno: cannot write standard output\n";
+    return ToInt(ExitStatus::Output);
+}
+
 int Run(const Options& o) {
     switch (o.action) {
-    case Options::Action::Help: std::cout << keno::HelpText(); break;
-    case Options::Action::Version: std::cout << keno::VersionText(); break;
-    case Options::Action::Odds: std::cout << (o.json ? keno::OddsJson() : keno::OddsTable()); break;
+    case Options::Action::Help: return Print(keno::HelpText());
+    case Options::Action::Version: return Print(keno::VersionText());
+    case Options::Action::Odds: return Print(o.json ? keno::OddsJson() : keno::OddsTable());
     case Options::Action::Play: return o.headless ? RunHeadless(o) : RunDesktop(o);
     }
     return ToInt(ExitStatus::Ok);
@@ -59,6 +74,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keno::PrepareProcess();
     try {
         return Run(keno::ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const keno::UsageError& e) {
@@ -70,6 +86,9 @@ int main(int argc, char** argv) {
     } catch (const keno::OutputError& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return ToInt(ExitStatus::Output);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "keno: out of memory\n";
+        return ToInt(ExitStatus::Failure);
     } catch (const std::exception& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return ToInt(ExitStatus::Failure);

@@ -12,13 +12,13 @@
 
 #include "platform/error.h"
 #include "platform/number_text.h"
+#include "platform/paths.h"
 
 namespace keno {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;  // DOS editors end text files with Ctrl-Z
-constexpr int kMaxLinkHops = 40;       // as the kernel's own limit for one path
 constexpr int kTempNameTries = 64;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -60,19 +60,13 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// The file a path finally names, its symbolic links followed, whether or not it exists.
 // Departure: a save goes through a link to the file it names, in that file's directory;
 // replacing the link itself would leave the player's real file behind.
-fs::path FollowLinks(fs::path path) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::error_code ec;
-        const fs::path link = fs::read_symlink(path, ec);
-        if (ec) Fail(ec.value(), "OpenOutput");
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    Fail(ELOOP, "OpenOutput");
+fs::path SaveTarget(const fs::path& path) {
+    std::error_code ec;
+    fs::path target = FollowLinks(path, ec);
+    if (ec) Fail(ec.value(), "OpenOutput");
+    return target;
 }
 
 // A file a save may replace: none yet, or a regular file with no other name.
@@ -215,7 +209,7 @@ void TextFiles::OpenOutput(const std::string& name, int number) {
     std::error_code made;
     fs::create_directories(directory_, made);
     if (made) Fail(made.value(), "OpenOutput");
-    const fs::path target = FollowLinks(Resolve(name));
+    const fs::path target = SaveTarget(Resolve(name));
     RequireReplaceable(target);
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     FileDescriptor dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

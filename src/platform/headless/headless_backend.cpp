@@ -16,7 +16,10 @@ HeadlessBackend::HeadlessBackend(Script script, int64_t start_hundredths,
     if (trace) trace_.emplace(*trace, "trace");
 }
 
-void HeadlessBackend::WaitUntil(int64_t t_us) { t_us_ = std::max(t_us_, t_us); }
+void HeadlessBackend::WaitUntil(int64_t t_us) {
+    if (EndSignals::Pending()) throw ProgramEnd{};
+    t_us_ = std::max(t_us_, t_us);
+}
 
 void HeadlessBackend::RunToNextInput() {
     for (; next_ < script_.size() && !script_[next_].IsInput(); ++next_) {
@@ -31,6 +34,7 @@ void HeadlessBackend::RunToNextInput() {
 }
 
 void HeadlessBackend::WaitForInput() {
+    if (EndSignals::Pending()) throw ProgramEnd{};
     RunToNextInput();
     if (next_ == script_.size()) throw InputExhausted{};
     const ScriptLine line = script_[next_];

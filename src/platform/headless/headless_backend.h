@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/end_signals.h"
 #include "platform/output_file.h"
 #include "platform/headless/script.h"
 
@@ -30,6 +31,8 @@ public:
 
     int64_t NowMicros() override { return t_us_; }
     int64_t StartHundredths() override { return start_hundredths_; }
+    // Departure: SIGTERM, SIGINT or SIGHUP ends a headless run as Quit does, at its next wait
+    // (never halfway through a save), with exit status 0, as in the window.
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
     void Present(const Page&) override {}
@@ -66,6 +69,7 @@ private:
     std::optional<OutputFile> trace_;
     GameFields game_fields_;
     Platform* platform_ = nullptr;
+    EndSignals signals_;
 };
 
 }  // namespace keno
