@@ -18,7 +18,12 @@ fs::path FollowLinks(fs::path path, std::error_code& error) {
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
         const fs::path link = fs::read_symlink(path, error);
         if (error) return path;
-        path = link.is_absolute() ? link : path.parent_path() / link;
+        const fs::path next = link.is_absolute() ? link : path.parent_path() / link;
+        // A link of /proc (/dev/stdout to a pipe, say) leads the kernel to a file its text
+        // does not name: the link is the name of that file.
+        struct stat via {}, named {};
+        if (::stat(path.c_str(), &via) == 0 && ::lstat(next.c_str(), &named) != 0) return path;
+        path = next;
     }
     error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return path;
