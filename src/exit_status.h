@@ -7,9 +7,9 @@ namespace keno {
 
 enum class ExitStatus : int {
     Ok = 0,        // the player quit, the script ran out, or the display cannot show the game
-    Failure = 1,   // the window could not be had for another reason, or the system failed us
+    Failure = 1,   // the window or memory could not be had, or the system failed us otherwise
     Usage = 2,     // a bad command line or script, refused before the game starts
-    Output = 3,    // a trace, state or screenshot file could not be written during the run
+    Output = 3,    // an output (trace, state, screenshot, standard output) could not be written
     Fatal = 255,   // a fatal error of the game, reported on its screen
 };
 
@@ -20,9 +20,9 @@ struct ExitStatusInfo {
 
 inline constexpr std::array<ExitStatusInfo, 5> kExitStatuses = {{
     {ExitStatus::Ok, "the player quit, the script ran out, or the display cannot show the game"},
-    {ExitStatus::Failure, "the window or another system resource could not be had"},
+    {ExitStatus::Failure, "the window, memory or another system resource could not be had"},
     {ExitStatus::Usage, "a bad command line or script, refused before the game starts"},
-    {ExitStatus::Output, "a trace, state or screenshot file could not be written during the run"},
+    {ExitStatus::Output, "a trace, state or screenshot file, or standard output, could not be written"},
     {ExitStatus::Fatal, "a fatal error of the game, reported on its screen"},
 }};
 
