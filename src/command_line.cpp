@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "exit_status.h"
-#include "platform/headless/script.h"
+#include "platform/day_clock.h"
 #include "platform/paths.h"
+#include "platform/picks_file_name.h"
 #include "platform/text_files.h"
-#include "state/picks_file.h"
 
 namespace keno {
 namespace fs = std::filesystem;
@@ -62,7 +62,7 @@ MouseSetup Mouse(const std::string& value) {
 
 int64_t Clock(const std::string& value) {
     int64_t hundredths = 0;
-    if (!ParseHundredths(value, hundredths) || hundredths >= 8'640'000)
+    if (!ParseHundredths(value, hundredths) || hundredths >= kHundredthsPerDay)
         throw UsageError{"--clock takes seconds after midnight (0 to 86399.99), not '" + value + "'"};
     return hundredths;
 }
@@ -254,16 +254,15 @@ std::string Wrap(const std::string& text, std::size_t indent, std::size_t width)
 
 }  // namespace
 
-void CheckScriptOutputs(const Options& o, const Script& script) {
+std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs) {
     std::vector<RunFile> files = Inputs(o);
     for (const auto& output : {o.screenshot, o.state, o.trace})
         if (output) files.push_back({"an output of the command line", *output});
-    for (const ScriptLine& line : script) {
-        if (line.kind != ScriptLine::Kind::Screenshot && line.kind != ScriptLine::Kind::State) continue;
-        if (const RunFile* same = SameAs(line.text, files))
-            throw ScriptError("script line " + std::to_string(line.line_number) + ": cannot write " +
-                              Escaped(line.text) + ": it is " + same->name);
-    }
+    for (const ScriptOutput& output : outputs)
+        if (const RunFile* same = SameAs(output.file, files))
+            return "script line " + std::to_string(output.line_number) + ": cannot write " + output.file.string() +
+                   ": it is " + same->name;
+    return std::nullopt;
 }
 
 Options ParseOptions(const std::vector<std::string>& args) {

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/script.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/window_options.h"
 
 namespace keno {
 
@@ -22,7 +21,7 @@ struct Options {
     std::optional<std::filesystem::path> script, screenshot, state, trace;
     int64_t clock_hundredths = 43200 * 100;
     PlatformSetup setup;
-    SdlOptions desktop;
+    WindowOptions desktop;
 };
 
 // A command line that cannot be played: the message says what is wrong with it.
@@ -35,10 +34,16 @@ struct UsageError {
 // path is refused before the game starts. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& args);
 
-// Departure: refuses, with UsageError, a screenshot or state line of the script that names
-// the script, the picks file or an output of the command line. Lines of the script may name
-// one file more than once: the later one writes over the earlier.
-void CheckScriptOutputs(const Options& o, const Script& script);
+// A file a line of the script writes (a screenshot or a state).
+struct ScriptOutput {
+    int line_number;
+    std::filesystem::path file;
+};
+
+// Departure: what is wrong with the script's outputs, if anything: one that is the script,
+// the picks file or an output of the command line, which it would write over. Lines of the
+// script may name one file more than once: the later one writes over the earlier.
+std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs);
 
 // The synopsis printed after a usage error.
 std::string UsageText();

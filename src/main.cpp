@@ -26,7 +26,11 @@ using keno::ToInt;
 
 int RunHeadless(const Options& o) {
     keno::Script script = keno::LoadScript(*o.script);
-    keno::CheckScriptOutputs(o, script);
+    std::vector<keno::ScriptOutput> outputs;
+    for (std::size_t i = 0; i < script.size(); ++i)
+        if (script.KindOf(i) == keno::ScriptLine::Kind::Screenshot || script.KindOf(i) == keno::ScriptLine::Kind::State)
+            outputs.push_back({script[i].line_number, script[i].text});
+    if (const auto clash = keno::ScriptOutputClash(o, outputs)) throw keno::ScriptError(*clash);
     keno::Session<keno::HeadlessBackend> session(o.setup, std::move(script), o.clock_hundredths, o.trace,
                                                  keno::AddGameFields);
     const keno::RunOutcome outcome = keno::PlayGame();

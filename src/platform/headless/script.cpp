@@ -11,7 +11,9 @@
 #include <map>
 #include <sstream>
 
+#include "platform/day_clock.h"
 #include "platform/keys.h"
+#include "platform/number_text.h"
 
 namespace keno {
 namespace {
@@ -64,23 +66,11 @@ std::string Escaped(std::string_view text) {
             out += c;
         } else {
             out += "\\x";
-            out += "0123456789abcdef"[byte >> 4];
-            out += "0123456789abcdef"[byte & 15];
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 15];
         }
     }
     return out;
-}
-
-bool ParseHundredths(const std::string& text, int64_t& hundredths) {
-    const std::size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string frac = dot == std::string::npos ? "" : text.substr(dot + 1);
-    if (whole.empty() || whole.size() > 12 || frac.size() > 2 || (dot != std::string::npos && frac.empty()))
-        return false;
-    for (char c : whole + frac)
-        if (c < '0' || c > '9') return false;
-    hundredths = std::stoll(whole) * 100 + (frac.empty() ? 0 : std::stoll(frac) * (frac.size() == 1 ? 10 : 1));
-    return true;
 }
 
 namespace {
@@ -162,7 +152,7 @@ void ForEachActionLine(std::string_view text, Take take) {
 
 ScriptLine Script::operator[](std::size_t i) const {
     const Where& where = lines_[i];
-    const auto kind = static_cast<ScriptLine::Kind>(where.size_kind >> kKindShift);
+    const ScriptLine::Kind kind = KindOf(i);
     const std::string_view body =
         std::string_view(text_).substr(where.begin, where.size_kind & ((1u << kKindShift) - 1));
     const int number = static_cast<int>(where.line_number);

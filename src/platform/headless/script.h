@@ -55,6 +55,10 @@ public:
     std::size_t size() const { return lines_.size(); }
     // The line's views are valid while the Script lives and is not moved.
     ScriptLine operator[](std::size_t i) const;
+    // The kind of line i, without decoding it.
+    ScriptLine::Kind KindOf(std::size_t i) const {
+        return static_cast<ScriptLine::Kind>(lines_[i].size_kind >> kKindShift);
+    }
 
     class Iterator {
     public:
@@ -99,8 +103,5 @@ inline std::string TypedKeyLine(char c) { return std::string("key ") + c; }
 // `text` fit for a message: control and non-ASCII bytes, backslash and quote escaped
 // (\xNN), cut to about 80 characters with "..." after it.
 std::string Escaped(std::string_view text);
-
-// Seconds with up to two decimals, as "43200" or "12.5", in hundredths; false if malformed.
-bool ParseHundredths(const std::string& text, int64_t& hundredths);
 
 }  // namespace keno
