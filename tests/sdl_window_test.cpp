@@ -618,15 +618,24 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSaveTest,
                                          EndSignal{"HangUp", SIGHUP}),
                          [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
 
-// The game binary started with standard error closed and a sound driver that does not exist:
-// "no sound", the screenshot's message and what the libraries write go to /dev/null, not into the X connection, which
-// would otherwise take descriptor 2 and jam. The game plays, and SIGTERM ends it with 0.
-TEST_F(SdlBackendTest, ClosedStandardErrorIsNotTakenOver) {
+// The game binary started with standard error closed, or a pipe nobody reads, and a sound
+// driver that does not exist. Closed, "no sound", the screenshot's message and what the
+// libraries write go to /dev/null, not into the X connection, which would otherwise take
+// descriptor 2 and jam; a broken pipe fails those writes instead of killing the game with
+// SIGPIPE. The game plays, and SIGTERM ends it with 0.
+struct BrokenStderr {
+    const char* name;
+    void (*arrange)();  // in the game's process, before it starts
+};
+class BrokenStderrTest : public SdlBackendTest, public testing::WithParamInterface<BrokenStderr> {};
+
+TEST_P(BrokenStderrTest, TheGamePlaysOnAndEndsOnSigterm) {
     const test::TempDir dir;
     const pid_t game = fork();
     ASSERT_GE(game, 0);
     if (game == 0) {
-        close(2);
+        GetParam().arrange();
+        signal(SIGPIPE, SIG_DFL);
         setenv("SDL_AUDIODRIVER", "bogus", 1);
         if (chdir(dir.path().c_str()) == 0) execl(KENO_BINARY, KENO_BINARY, "--scale", "1", static_cast<char*>(nullptr));
         _exit(127);
@@ -646,6 +655,18 @@ TEST_F(SdlBackendTest, ClosedStandardErrorIsNotTakenOver) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stderr, BrokenStderrTest,
+                         testing::Values(BrokenStderr{"Closed", [] { close(2); }},
+                                         BrokenStderr{"PipeNobodyReads",
+                                                      [] {
+                                                          int p[2];
+                                                          if (pipe(p) != 0) _exit(126);
+                                                          close(p[0]);
+                                                          dup2(p[1], 2);
+                                                          close(p[1]);
+                                                      }}),
+                         [](const testing::TestParamInfo<BrokenStderr>& info) { return std::string(info.param.name); });
 
 std::vector<int16_t> ReadSamples(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
