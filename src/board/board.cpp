@@ -28,7 +28,7 @@ void DrawBoard() {
     }
     ClearBoard();
     SetColor(kWhite);
-    game.credits = 200;
+    game.credits = kStartCredits;
     Locate(kCreditsField.row, kCreditsField.column);
     PrintNumber(game.credits, LineEnd::Yes);
     game.bet = 0;

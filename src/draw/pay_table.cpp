@@ -48,7 +48,7 @@ std::span<const PayEntry> PayEntriesFor(int picks) {
 
 void ShowPayTable() {
     SetColor(kWhite);
-    if (game.pick_count < 1 || game.pick_count > 10) return;
+    if (game.pick_count < 1 || game.pick_count > kMaxPicks) return;
     const std::span<const PayEntry> entries = PayEntriesFor(game.pick_count);
     for (int row = kTopBoxFirstRow; row <= kTopBoxLastRow; ++row) {
         const auto entry = std::find_if(entries.begin(), entries.end(), [&](const PayEntry& e) { return e.row == row; });

@@ -14,7 +14,6 @@ namespace keno {
 namespace {
 
 constexpr int32_t kFastFrom = 100;  // wins from here on are counted at the fast pace
-constexpr int kCountHz = 850;
 constexpr double kCountPause = 0.2;
 
 // The sound of one step. The fast pace with the sound off has no wait at all.

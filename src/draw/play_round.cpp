@@ -52,7 +52,7 @@ void ChargeBet() {
     for (int unit = 1; unit <= game.bet; ++unit) {
         --game.credits;
         if (game.sound_off == 0)
-            Tone(450, game.speed);
+            Tone(kChargeHz, game.speed);
         else
             Pause(game.speed);
         Pause(game.speed / 2.0);
@@ -85,7 +85,7 @@ void DrawNumbers() {
     for (int i = 1; i <= kDrawCount; ++i) {
         do {
             SeedRandom(static_cast<double>(Timer()));
-            const float scaled = Random() * 80.0f;
+            const float scaled = Random() * static_cast<float>(kBoardNumbers);
             game.draws[i] = static_cast<int16_t>(static_cast<int>(scaled) + 1);
         } while (DrawnBefore(i));
     }

@@ -34,7 +34,7 @@ void WaitForKey() {
 void SetInitialState() {
     game.hits = 0;
     game.bet = 0;
-    game.credits = 200;
+    game.credits = kStartCredits;
     game.sound_off = 0;
     game.speed = 2;
 }

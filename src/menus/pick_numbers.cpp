@@ -113,7 +113,7 @@ void KeyboardEntry(int& position) {
             PickHelpKeys();
         } else if (number == 0) {
             break;
-        } else if (number >= 1 && number <= 80) {
+        } else if (number >= 1 && number <= kBoardNumbers) {
             game.cell_number = number;
             PaintCell();
             Accept(position, number);
@@ -167,7 +167,7 @@ void PickNumbers() {
         if (InBarRows() && game.click_x >= kEndFromX) break;
         CellAtMouse();
         PaintCell();
-        if (game.cell_number >= 1 && game.cell_number <= 80) Accept(position, game.cell_number);
+        if (game.cell_number >= 1 && game.cell_number <= kBoardNumbers) Accept(position, game.cell_number);
     }
     SavePicks();
 }

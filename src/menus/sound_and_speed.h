@@ -16,7 +16,7 @@ int16_t SlowerSpeed(int16_t speed);
 // Faster: speed x 2 / 3, to the nearest (never an exact half), so never below 1.
 int16_t FasterSpeed(int16_t speed);
 
-// The 650 Hz tick that acknowledges Sound, Slower and Faster, with the sound on or off.
+// The kAcknowledgeHz (650 Hz) tick that acknowledges Sound, Slower and Faster, with the sound on or off.
 void AcknowledgeTone();
 
 // Switches the sound on or off and prints the help about the speed boxes into the top box;
