@@ -27,9 +27,7 @@ void PaintCell() {
     }
     if (game.cell_color == kMiss) DrawTone(kMissHz);
     if (game.cell_color == kHit) {
-        SetColor(kLightRed);
-        Locate(kHitsField.row, kHitsField.column);
-        PrintNumber(game.hits);
+        ShowHits();
         DrawTone(kHitHz);
     }
 }

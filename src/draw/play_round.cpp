@@ -13,8 +13,8 @@
 namespace keno {
 namespace {
 
-// Printed in black over the paid field: "PAID" and seven columns cover a count of five digits.
-constexpr int kPaidEraser = 10000;
+// Printed in black after "PAID": its seven columns cover a paid count of five digits.
+constexpr int32_t kPaidEraser = 10000;
 
 bool DrawnBefore(int i) {
     for (int j = i - 1; j >= 1; --j)
@@ -31,20 +31,13 @@ bool IsPicked(int16_t number) {
 }  // namespace
 
 void ClearLastGame() {
-    SetColor(kBlack);
-    Locate(kGameOverField.row, kGameOverField.column);
-    PrintText("GAME OVER", LineEnd::Yes);
+    PrintTextIn(kGameOverField, kBlack, "GAME OVER", LineEnd::Yes);
     ClearBoard();
     ShowPicks();
     ClearMenuBar();
-    SetColor(kBlack);
-    Locate(kPaidField.row, kPaidField.column);
-    PrintText("PAID");
-    PrintNumber(kPaidEraser);
+    ShowPaid(kBlack, kPaidEraser);
     game.hits = 0;
-    SetColor(kLightRed);
-    Locate(kHitsField.row, kHitsField.column);
-    PrintNumber(game.hits);
+    ShowHits();
 }
 
 void ChargeBet() {
@@ -56,9 +49,7 @@ void ChargeBet() {
         else
             Pause(game.speed);
         Pause(game.speed / 2.0);
-        SetColor(kWhite);
-        Locate(kCreditsField.row, kCreditsField.column);
-        PrintNumber(game.credits);
+        PrintNumberIn(kCreditsField, kWhite, game.credits);
     }
     Pause(game.speed / 2.0);
 }

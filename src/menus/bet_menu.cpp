@@ -21,8 +21,7 @@ constexpr Face kBet = &MenuBox::bet;
 void DrawBetBar() {
     SetColor(kYellow);
     PrintLabels(kBet, 1, 4);
-    Locate(kSoundStateRow, kSoundStateColumn);
-    PrintText(std::string(kSoundStateWidth, ' '));
+    BlankField(kSoundStateField);
     PrintLabels(kBet, 5, kQuitBox);
     FillBoxes(kBet, 1, kQuitBox);
     PrintHotKeys(kBet, 1, kQuitBox);
@@ -47,13 +46,9 @@ int ChooseBet() {
 void BetMenu() {
     DrawBetBar();
     game.bet = static_cast<int16_t>(ChooseBet());
-    SetColor(kWhite);
-    Locate(kBetField.row, kBetField.column);
-    PrintNumber(game.bet);
+    PrintNumberIn(kBetField, kWhite, game.bet);
     game.hits = 0;
-    SetColor(kLightRed);
-    Locate(kHitsField.row, kHitsField.column);
-    PrintNumber(game.hits);
+    ShowHits();
     ShowPayTable();
 }
 

@@ -24,9 +24,7 @@ void DrawMainBar() {
     SetColor(kYellow);
     PrintLabels(kMain, kEraseBox, kSoundBox);
     FillBoxes(kMain, kEraseBox, kSoundBox);
-    SetColor(kWhite);
-    Locate(kSoundStateRow, kSoundStateColumn);
-    PrintText(game.sound_off != 0 ? ": OFF :" : ": ON  :");
+    PrintTextIn(kSoundStateField, kWhite, game.sound_off != 0 ? ": OFF :" : ": ON  :");
     SetColor(kYellow);
     PrintLabels(kMain, kSlowerBox, kQuitBox, skip);
     FillBoxes(kMain, kSlowerBox, kQuitBox);

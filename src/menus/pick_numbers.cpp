@@ -83,9 +83,7 @@ void Accept(int& position, int16_t number) {
     ++position;
     game.picks[position] = number;
     game.pick_count = static_cast<int16_t>(position);
-    SetColor(kYellow);
-    Locate(kPickCountField.row, kPickCountField.column);
-    PrintNumber(game.pick_count);
+    ShowPickCount();
     ShowPayTable();
 }
 
@@ -122,8 +120,7 @@ void KeyboardEntry(int& position) {
             Beep();
         }
     }
-    Locate(kEntryLine.row, kEntryLine.column);
-    PrintText(std::string(kEntryLine.width, ' '), LineEnd::Yes);
+    BlankField(kEntryLine, LineEnd::Yes);
 }
 
 void OutsideSignal() {
