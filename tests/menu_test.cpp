@@ -51,7 +51,7 @@ TEST(MainMenuBar, ShowsSevenBlueBoxesWithLabelsAndRedHotKeys) {
 }
 
 TEST(MainMenuBar, AtFullSpeedBoxSixIsEmptyAndBlue) {
-    // ">" makes the speed 1; Sound returns, so the bar is drawn again at that speed.
+    // ">" makes the speed 1; Sound returns, so the bar is shown again at that speed.
     const GameRun run = PlayScript("key x\nkey 1\nkey >\nkey T\n", ThreePicks());
     EXPECT_EQ(run.state["speed"], 1);
     EXPECT_EQ(run.Text(56, 57, 6), "      ");
@@ -102,13 +102,13 @@ void AddClicksAcross(std::vector<ChoiceCase>& cases, std::span<const ColumnChoic
 class MainMenuChoice : public testing::TestWithParam<ChoiceCase> {};
 
 // Before the input, ">" makes the speed 1 while the bar still shows "Faster": a choice that
-// returns draws the bar again without it, one that waits again leaves it.
+// returns shows the bar again without it, one that waits again leaves it.
 TEST_P(MainMenuChoice, DoesWhatTheBoxOrKeySays) {
     const ChoiceCase& c = GetParam();
     const GameRun run = PlayScript("key x\nkey 1\nkey >\n" + c.input + "\n", ThreePicks());
     EXPECT_EQ(Observed(run, c.input), c.choice);
     if (c.choice == "Beep" || c.choice == "Slower" || c.choice == "Faster") {
-        EXPECT_EQ(run.Text(56, 57, 6), "Faster") << "the bar was drawn again";
+        EXPECT_EQ(run.Text(56, 57, 6), "Faster") << "the bar was shown again";
         EXPECT_EQ(run.state["ended"], "script");
     }
     if (c.choice == "Quit") {
@@ -196,7 +196,7 @@ TEST(MainMenu, BetChoiceOpensTheBetBarOverTheMainBar) {
     EXPECT_GT(LabelPixels(run, 36, 36, 4), 0);
 }
 
-TEST(BetMenuBar, AtStartUpIsDrawnIntoTheEmptyFrame) {
+TEST(BetMenuBar, AtStartUpIsShownInTheEmptyFrame) {
     const GameRun run = PlayScript("key x\n", ThreePicks());
     ExpectBar(run, "│ Bet 1 │ │ Bet 2 │ │ Bet 3 │ │ Bet 4 │ │       │ │       │ │   Quit  │", {11, 21, 31, 41, 69});
     const int colors[] = {1, 1, 1, 1, 9, 9, 1};

@@ -1,4 +1,4 @@
-// Painting cells and slots, and blanking the menu bar and the top box, on a drawn board.
+// Painting cells and slots, and blanking the menu bar and the top box, on a printed board.
 #include <gtest/gtest.h>
 
 #include "board/board.h"
@@ -120,7 +120,7 @@ TEST_F(PaintingTest, ClearMenuBarLeavesEmptyBlackBoxes) {
     EXPECT_EQ(f.platform().page.Pixel(35, 440), 14);  // the frames stay
 }
 
-TEST_F(PaintingTest, ClearPayAreaBlanksTheBoxAndKeepsTheColour) {
+TEST_F(PaintingTest, ClearPayAreaBlanksTheBoxAndKeepsTheColor) {
     game.pick_count = 10;
     ShowPayTable();
     SetColor(12);

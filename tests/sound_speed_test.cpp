@@ -55,7 +55,7 @@ TEST_P(SpeedSteps, EachPressStepsTheSpeedAndTicks) {
         EXPECT_EQ(test::SoundsFrom(run.trace, bet_key + 1 + 2 * i), kAck) << "press " << i + 1;
     }
     EXPECT_EQ(test::CheckToneChain(run.trace, bet_key), "");
-    EXPECT_EQ(run.Text(56, 57, 6), "Faster");  // the bar is not drawn again in between
+    EXPECT_EQ(run.Text(56, 57, 6), "Faster");  // the bar is not shown again in between
 }
 
 // The steps from 2 up: times 3 / 2, to the nearest, halves to even, up to the ceiling.
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 TEST(Speed, AtFullSpeedTheEmptyBoxSixStillTicksAndKeepsTheSpeed) {
-    // Sound returns, so the bar is drawn at speed 1 without "Faster"; box 6 and ">" still work.
+    // Sound returns, so the bar is shown at speed 1 without "Faster"; box 6 and ">" still work.
     const GameRun run = PlayScript(kToMainMenu + "key >\nkey T\nkey T\nclick 460 440\nkey >\n", test::SetupWith({1}));
     EXPECT_EQ(run.Text(56, 57, 6), "      ");
     EXPECT_EQ(test::SoundsAfter(run, "click 460 440"), kAck);
@@ -132,7 +132,7 @@ TEST(Sound, SwitchesOffWithTheSpeedHelpAndBackOn) {
         EXPECT_EQ(after_off.Ink(l.row, l.column, n), std::string(n, 'c')) << "row " << l.row;
     }
     for (int row : {2, 3, 9, 10}) EXPECT_EQ(after_off.Text(row, 20, 41), std::string(41, ' ')) << "row " << row;
-    EXPECT_EQ(after_off.Text(56, 7, 6), "Erase ");  // the bar drawn again
+    EXPECT_EQ(after_off.Text(56, 7, 6), "Erase ");  // the bar shown again
 
     EXPECT_EQ(run.state["sound_off"], 0);
     EXPECT_EQ(run.Text(57, 36, 7), ": ON  :");

@@ -3,7 +3,7 @@
 namespace keno {
 
 // The board as it stands on screen, rows 1 to 58, each printed from column 4. Kept in
-// UTF-8 so it reads as drawn; encoded to code page 437 when the game is compiled.
+// UTF-8 so it reads as it looks; encoded to code page 437 when the game is compiled.
 namespace {
 
 constexpr std::u8string_view kRows[kBoardLines] = {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/centred_text.h"
+#include "board/centered_text.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 
@@ -63,17 +63,17 @@ void DetectMouse(int16_t& present) {
     present = -1;
     if (!MouseDriverInstalled()) {
         present = 0;
-        PrintCentredLine("Can't Find Mouse-Driver -> SOFTWARE!");
+        PrintCenteredLine("Can't Find Mouse-Driver -> SOFTWARE!");
         return;
     }
     game.mouse_ax = kMouseReset;
     MouseCall();
     if (game.mouse_ax == 0) {
-        PrintCentredLine("Can't find Mouse-Driver - HARDWARE or Software!");
+        PrintCenteredLine("Can't find Mouse-Driver - HARDWARE or Software!");
         present = 0;
         return;
     }
-    PrintCentredLine("A -" + std::to_string(game.mouse_bx) + "- BUTTON mouse is present");
+    PrintCenteredLine("A -" + std::to_string(game.mouse_bx) + "- BUTTON mouse is present");
     ShowMouse();
 }
 

@@ -18,7 +18,7 @@ namespace {
 constexpr Face kBet = &MenuBox::bet;
 
 // Printed over the main menu's labels; the blanks cover the sound state, Slower and Faster.
-void DrawBetBar() {
+void ShowBetBar() {
     SetColor(kYellow);
     PrintLabels(kBet, 1, 4);
     BlankField(kSoundStateField);
@@ -44,7 +44,7 @@ int ChooseBet() {
 }  // namespace
 
 void BetMenu() {
-    DrawBetBar();
+    ShowBetBar();
     game.bet = static_cast<int16_t>(ChooseBet());
     PrintNumberIn(kBetField, kWhite, game.bet);
     game.hits = 0;

@@ -18,7 +18,7 @@ namespace {
 constexpr Face kMain = &MenuBox::main;
 
 // At full speed the Faster box stands empty: it could not make the game any faster.
-void DrawMainBar() {
+void ShowMainBar() {
     const int skip = game.speed == 1 ? kFasterBox : 0;
     ClearMenuBar();
     SetColor(kYellow);
@@ -34,7 +34,7 @@ void DrawMainBar() {
 }  // namespace
 
 void MainMenu() {
-    DrawMainBar();
+    ShowMainBar();
     for (;;) {
         switch (MenuChoice(kMain, WaitForClickOrKey(WaitForm::Menu))) {
         case kBarEdge: return;

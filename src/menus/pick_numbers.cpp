@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/centred_text.h"
+#include "board/centered_text.h"
 #include "board/colors.h"
 #include "board/fields.h"
 #include "board/menu_bar.h"
@@ -75,7 +75,7 @@ bool InBarRows() { return game.click_y > kBarTopY && game.click_y < kBarBottomY;
 void PrintHelp(std::span<const HelpLine> lines) {
     ClearPayArea();
     SetColor(kLightRed);
-    for (const HelpLine& line : lines) PrintCentred(line.row, line.text);
+    for (const HelpLine& line : lines) PrintCentered(line.row, line.text);
 }
 
 // Takes `number` at the next position and shows the new count and its pay table.

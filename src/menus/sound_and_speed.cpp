@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/centred_text.h"
+#include "board/centered_text.h"
 #include "board/colors.h"
 #include "board/sounds.h"
 #include "platform/platform.h"
@@ -45,7 +45,7 @@ void ToggleSound() {
     ClearPayArea();
     SetColor(kLightRed);
     Locate(kSpeedHelpRow, kSpeedHelpColumn);
-    for (std::string_view line : kSpeedHelp) PrintCentredLine(line);
+    for (std::string_view line : kSpeedHelp) PrintCenteredLine(line);
     ClearMenuBar();
 }
 

@@ -20,7 +20,7 @@ int16_t FasterSpeed(int16_t speed);
 void AcknowledgeTone();
 
 // Switches the sound on or off and prints the help about the speed boxes into the top box;
-// the menu bar is blanked, for the main menu to draw again.  Writes: sound_off, center_text.
+// the menu bar is blanked, for the main menu to show again.  Writes: sound_off, center_text.
 void ToggleSound();
 
 }  // namespace keno
