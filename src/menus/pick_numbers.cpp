@@ -98,9 +98,9 @@ void EmptyPickBoxes() {
     FillBoxes(kPick, 1, kEndBox, kBlack);
 }
 
-// Departure: the entry goes on from the picks already made by mouse, where the described
-// game started again at position 1 and left picks, pick_count, the board and the saved
-// file disagreeing; so an empty entry ends the picking once any number is picked.
+// Departure: the entry goes on from the picks already made by mouse, rather than from
+// position 1 again, so that picks, pick_count, the board and the saved file always agree;
+// an empty entry thus ends the picking once any number is picked.
 void KeyboardEntry(int& position) {
     EmptyPickBoxes();
     PickHelpKeys();
@@ -133,7 +133,8 @@ void PickHelpMouse() { PrintHelp(kMouseHelp); }
 void PickHelpKeys() { PrintHelp(kKeysHelp); }
 
 // Departure: a click between the two halves of the board (y 218 to 236) picks nothing and
-// plays the outside signal, where the described game picked a number of the top row.
+// plays the outside signal, since it lies on no cell; it does not pick a number of the row
+// above.
 void CellAtMouse() {
     game.cell_number = 0;
     if (InBarRows() && BoxAtX(game.click_x) == kHelpBox) PickHelpMouse();

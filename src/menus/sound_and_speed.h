@@ -6,9 +6,8 @@
 namespace keno {
 
 // Departure: Slower never takes speed past this ceiling, the largest tick count whose step
-// product speed x 3 still fits in 16 bits (Tone takes up to 65535 ticks); the described game
-// had no guard, and its 23rd Slower overflowed. At the ceiling Slower plays its tone and
-// keeps the speed.
+// product speed x 3 still fits in 16 bits (Tone takes up to 65535 ticks), so that Slower
+// after Slower never overflows it. At the ceiling Slower plays its tone and keeps the speed.
 inline constexpr int16_t kMaxSpeed = 10922;
 
 // Slower: speed x 3 / 2, to the nearest, an exact half to the even neighbour; at most kMaxSpeed.
