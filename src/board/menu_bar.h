@@ -28,6 +28,11 @@ struct BoxFace {
     int fill;                // the box's colour; -1: not filled
 };
 
+// Where a face's label stands, over the label's width.
+constexpr Field LabelField(const BoxFace& face) {
+    return {kLabelRow, face.label_column, static_cast<int>(face.label.size())};
+}
+
 struct MenuBox {
     Point seed;
     int first_x, last_x;  // clicks in this x range (inclusive) choose the box
