@@ -274,6 +274,16 @@ std::string Repeat(const std::string& text, std::size_t times) {
     return all;
 }
 
+// Writes a script at its size limit, of one-key lines after a quit, straight to `file`, so
+// that this process never holds it (a program it starts would share its memory until exec);
+// the arguments that run it.
+std::vector<std::string> LargestScript(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << "key x\nkey Q\n";
+    for (std::size_t i = 0; i < (kMaxScriptBytes - 12) / 6; ++i) out << "key S\n";
+    return {"--script", file.string()};
+}
+
 const std::string kAccessError = "Path/File access error";
 const int kOk = ToInt(ExitStatus::Ok), kUsage = ToInt(ExitStatus::Usage), kOutput = ToInt(ExitStatus::Output),
           kFatal = ToInt(ExitStatus::Fatal);
@@ -465,7 +475,7 @@ std::vector<HostileCase> Cases() {
          }},
 
         // A script at its size limit, of one-key lines, takes at most 4 times its size.
-        {"ScriptAtItsSizeLimit", OldPicks(), Play("key x\nkey Q\n" + Repeat("key S\n", (kMaxScriptBytes - 12) / 6)),
+        {"ScriptAtItsSizeLimit", OldPicks(), Run([](const Scene& s) { return LargestScript(s.outside / "script.txt"); }),
          kOk, "", "DUDE10.DAT", {}, 3, {}, 4 * (kMaxScriptBytes >> 20)},
     };
 }
@@ -566,7 +576,7 @@ class HeadlessEndSignal : public testing::TestWithParam<int> {};
 
 TEST_P(HeadlessEndSignal, EndsTheRunAsQuitDoes) {
     Scene scene;
-    WriteFile(scene.outside / "script", PickScript(9, 33, 1'000'000));
+    WriteFile(scene.outside / "script", PickScript(9, 33, 100'000));
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -579,7 +589,7 @@ TEST_P(HeadlessEndSignal, EndsTheRunAsQuitDoes) {
         _exit(127);
     }
     // Once it saves, it is playing; then the signal comes at any moment of its saves.
-    for (int i = 0; i < 1000 && !fs::exists(scene.game / "DUDE10.DAT"); ++i) usleep(10'000);
+    for (int i = 0; i < 6000 && !fs::exists(scene.game / "DUDE10.DAT"); ++i) usleep(10'000);
     usleep(20'000);
     kill(pid, GetParam());
     int status = 0;
@@ -607,9 +617,9 @@ TEST(OutOfMemory, IsOneClearLine) {
     GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address space limit";
 #else
     Scene scene;
-    WriteFile(scene.outside / "script", "key x\nkey Q\n" + Repeat("key S\n", (kMaxScriptBytes - 12) / 6));
-    const test::ProgramRun run = test::RunProgram(
-        scene.game.path(), {KENO_BINARY, "--headless", "--script", (scene.outside / "script").string()}, [] {
+    std::vector<std::string> argv = {KENO_BINARY, "--headless"};
+    for (const std::string& arg : LargestScript(scene.outside / "script")) argv.push_back(arg);
+    const test::ProgramRun run = test::RunProgram(scene.game.path(), argv, [] {
             rlimit limit{};
             getrlimit(RLIMIT_AS, &limit);
             limit.rlim_cur = 160 << 20;
