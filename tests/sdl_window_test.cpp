@@ -16,15 +16,18 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "harness.h"
+#include "platform/icon_art.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/session.h"
 #include "spectrum.h"
 
@@ -501,6 +504,30 @@ TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
         EXPECT_EQ(height, kPageHeight);
         EXPECT_TRUE(pixels == platform.page.Pixels()) << name;
     }
+}
+
+// The icon as a window manager reads it (_NET_WM_ICON: width, height, then ARGB pixels):
+// the art of desktop/icon.txt, the installed icons' own, at four times its size.
+TEST_F(SdlBackendTest, TheWindowCarriesTheIconDrawnFromTheInstalledArt) {
+    const auto session = Open();
+    PointInto(session->backend);
+    std::istringstream property(
+        Capture("xprop -id " + WindowId() + " -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON | tr -d ,"));
+    std::string name;
+    property >> name;
+    ASSERT_EQ(name, "_NET_WM_ICON") << "(xprop is in x11-utils)";
+    std::vector<uint32_t> values;
+    for (uint32_t value = 0; property >> value;) values.push_back(value);
+    std::ifstream text(KENO_ICON_TEXT);
+    const IconArt art = ScaleIconArt(ReadIconArt(text), kWindowIconScale);
+    ASSERT_EQ(values.size(), 2 + art.pixels.size());
+    EXPECT_EQ(values[0], 64u);
+    EXPECT_EQ(values[1], 64u);
+    int wrong = 0;
+    for (std::size_t i = 0; i < art.pixels.size(); ++i) wrong += values[2 + i] != (0xFF000000u | Shade(art.pixels[i]));
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(values[2], 0xFFFFFF55u) << "the yellow line at the top left";
+    EXPECT_EQ(values[2 + 4 * 1 * 64 + 4 * 6], 0xFFAA0000u) << "the red of a hit, art pixel (6, 1)";
 }
 
 TEST_F(SdlBackendTest, RealKeysBeyondFifteenWaitingAreDropped) {

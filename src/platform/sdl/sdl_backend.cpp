@@ -18,6 +18,7 @@
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/png.h"
+#include "platform/sdl/window_icon.h"
 
 namespace keno {
 namespace {
@@ -178,6 +179,7 @@ void SdlBackend::OpenWindow() {
                          (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
     if (!window_) ThrowSdlError("cannot open the window");
+    SetWindowIcon(window_);
     // Below the page's own size the text would have to lose pixels.
     SDL_SetWindowMinimumSize(window_, kPageWidth, kPageHeight);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
