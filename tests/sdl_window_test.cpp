@@ -668,6 +668,75 @@ TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
     }
 }
 
+// F12's word in the window: the title names the saved file for a few seconds, then it is the
+// game's name again; the page is not touched.
+TEST_F(SdlBackendTest, F12NamesTheSavedFileInTheTitleForAFewSeconds) {
+    const test::TempDir temp;
+    const auto session = Open(WindowOptions{.screenshot_dir = temp.path()});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+    const std::string window = WindowId();
+    const uint64_t generation = platform.page.Generation();
+    PushKey(SDLK_F12, SDL_SCANCODE_F12);
+    const int64_t pressed = backend.NowMicros();
+    backend.WaitUntil(pressed + 100'000);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) files.push_back(entry.path().filename());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string saved = "Keno - saved " + files[0];
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), saved);
+    EXPECT_EQ(Capture("xdotool getwindowname " + window), saved + "\n");
+    EXPECT_EQ(platform.page.Generation(), generation);
+
+    backend.WaitUntil(pressed + SdlBackend::kTitleNoticeMicros - 500'000);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), saved);
+    backend.WaitUntil(pressed + SdlBackend::kTitleNoticeMicros + 300'000);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), "Keno");
+    EXPECT_EQ(Capture("xdotool getwindowname " + window), "Keno\n");
+}
+
+// A screenshot that cannot be written whole (here the file size limit stands in for a full
+// disk) is removed, and one line says so; the game goes on.
+TEST_F(SdlBackendTest, F12ThatCannotBeWrittenLeavesNoFileAndSaysSoInOneLine) {
+    const test::TempDir temp;
+    const auto session = Open(WindowOptions{.screenshot_dir = temp.path()});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+    // What stderr says, through a pipe: the size limit would cut a file short.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const int saved_stderr = dup(2);
+    dup2(pipe_fds[1], 2);
+    close(pipe_fds[1]);
+    test::WithFileSizeLimit(100, [&] {
+        PushKey(SDLK_F12, SDL_SCANCODE_F12);
+        backend.WaitUntil(backend.NowMicros() + 100'000);
+    });
+    dup2(saved_stderr, 2);
+    close(saved_stderr);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    close(pipe_fds[0]);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+    EXPECT_TRUE(std::regex_match(said, std::regex("keno: screenshot not saved: cannot write screenshot .*/keno-[0-9]{8}-"
+                                                  "[0-9]{6}\\.png: File too large\n")))
+        << testing::PrintToString(said);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), "Keno - screenshot not saved");
+
+    // The game goes on: keys still come, and the next F12 saves.
+    PushText("a");
+    backend.WaitForInput();
+    EXPECT_EQ(platform.keys, KeyQueue({"a"}));
+    PushKey(SDLK_F12, SDL_SCANCODE_F12);
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    EXPECT_FALSE(std::filesystem::is_empty(temp.path()));
+}
+
 // The icon as a window manager reads it (_NET_WM_ICON: width, height, then ARGB pixels):
 // the art of desktop/icon.txt, the installed icons' own, at four times its size.
 TEST_F(SdlBackendTest, TheWindowCarriesTheIconDrawnFromTheInstalledArt) {

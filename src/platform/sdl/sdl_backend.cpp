@@ -14,6 +14,7 @@
 
 #include "platform/error.h"
 #include "platform/keys.h"
+#include "platform/output_file.h"
 #include "platform/page.h"
 #include "platform/frame.h"
 #include "platform/palette.h"
@@ -85,16 +86,14 @@ int MouseButtonBit(Uint8 button) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-// A file in `dir` named after the local time, numbered when one of that name exists.
-std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
+// A screenshot's name without its number and extension: the local time.
+std::string ScreenshotStem() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&t, &local);
     char stem[32];
     std::strftime(stem, sizeof stem, "keno-%Y%m%d-%H%M%S", &local);
-    std::filesystem::path path = dir / (std::string(stem) + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) path = dir / (std::string(stem) + "-" + std::to_string(n) + ".png");
-    return path;
+    return stem;
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ void SdlBackend::OpenWindow() {
     windowed_h_ = scale * kPageHeight;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
     if (!window_) ThrowSdlError("cannot open the window");
     SetWindowIcon(window_);
     // Below the page's own size the text would have to lose pixels.
@@ -218,6 +217,7 @@ void SdlBackend::HandleEvents(bool& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) input = Handle(event) || input;
     CloseSoundIfIdle();
+    RestoreTitle();
 }
 
 int SdlBackend::PresentDue(int64_t until_us) {
@@ -448,17 +448,40 @@ void SdlBackend::ToggleFullscreen() {
     shown_.reset();
 }
 
+// The file is created under a name no other file has (a second game saving into the same
+// folder takes the next number); one that cannot be written whole is removed. Either way the
+// window's title says so for a few seconds, and one line goes to stderr.
 void SdlBackend::SaveScreenshot() {
     if (!Attached()) return;
+    std::filesystem::path path;
     try {
         // The picks folder is made at the first save; a screenshot may come before it.
         std::filesystem::create_directories(options_.screenshot_dir);
-        const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
-        WritePagePng(Core().ThePage(), path);
+        OutputFile out = OutputFile::CreateNumbered(options_.screenshot_dir, ScreenshotStem(), ".png", "screenshot", path);
+        try {
+            WritePagePng(Core().ThePage(), out);
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+            throw;
+        }
         std::fprintf(stderr, "keno: screenshot %s\n", path.c_str());
+        ShowInTitle("saved " + path.filename().string());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "keno: %s\n", e.what());
+        std::fprintf(stderr, "keno: screenshot not saved: %s\n", e.what());
+        ShowInTitle("screenshot not saved");
     }
+}
+
+void SdlBackend::ShowInTitle(const std::string& notice) {
+    SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + notice).c_str());
+    title_until_us_ = NowMicros() + kTitleNoticeMicros;
+}
+
+void SdlBackend::RestoreTitle() {
+    if (title_until_us_ < 0 || NowMicros() < title_until_us_) return;
+    SDL_SetWindowTitle(window_, kTitle);
+    title_until_us_ = -1;
 }
 
 void SdlBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }

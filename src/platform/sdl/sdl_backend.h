@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -59,6 +60,9 @@ public:
     bool SoundOpen() const { return audio_ != 0; }
 
     static constexpr int kAlertHz = 800;
+    static constexpr const char* kTitle = "Keno";
+    // How long the title tells of a screenshot.
+    static constexpr int64_t kTitleNoticeMicros = 4'000'000;
     // The sound device: 48 kHz, mono, 512 samples (10.7 ms) a buffer.
     static constexpr int kBufferSamples = 512;
 
@@ -104,6 +108,10 @@ private:
     void MovePointer(int window_x, int window_y);
     void ToggleFullscreen();
     void SaveScreenshot();
+    // The title says `notice` after the game's name for kTitleNoticeMicros; then the waits
+    // put the name back alone.
+    void ShowInTitle(const std::string& notice);
+    void RestoreTitle();
 
     bool OpenSound();
     void CloseSound();
@@ -125,6 +133,7 @@ private:
     int64_t last_present_us_ = -1'000'000;
     int64_t frame_us_ = 16'667;
     int64_t presents_ = 0;
+    int64_t title_until_us_ = -1;  // when the title's notice ends; -1: it has none
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
     int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;  // and its place
     bool placed_by_hand_ = false;          // full screen was made by FillScreenByHand
