@@ -247,11 +247,13 @@ void SdlBackend::Present() {
 }
 
 // The renderer's output as the player sees it: where SDL and the X server disagree on the
-// window's size (full screen without a window manager), only the part the server shows.
+// window's size (full screen without a window manager), only the part the server shows. In a
+// window SDL follows the server's every change, so the server is asked only in full screen.
 PageLayout SdlBackend::Layout() const {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    if (int server_w = 0, server_h = 0; ServerWindowSize(window_, server_w, server_h)) {
+    if (int server_w = 0, server_h = 0; (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 &&
+                                        ServerWindowSize(window_, server_w, server_h)) {
         width = std::min(width, server_w);
         height = std::min(height, server_h);
     }
@@ -453,10 +455,10 @@ void SdlBackend::ToggleFullscreen() {
 // window's title says so for a few seconds, and one line goes to stderr.
 void SdlBackend::SaveScreenshot() {
     if (!Attached()) return;
-    std::filesystem::path path;
     try {
         // The picks folder is made at the first save; a screenshot may come before it.
         std::filesystem::create_directories(options_.screenshot_dir);
+        std::filesystem::path path;
         OutputFile out = OutputFile::CreateNumbered(options_.screenshot_dir, ScreenshotStem(), ".png", "screenshot", path);
         try {
             WritePagePng(Core().ThePage(), out);
