@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <system_error>
 
+#include "draw/odds.h"
 #include "exit_status.h"
 #include "platform/headless/script.h"
+#include "state/game_state.h"
 
 namespace keno {
 namespace fs = std::filesystem;
@@ -62,6 +65,27 @@ int64_t Clock(const std::string& value) {
     if (!ParseHundredths(value, hundredths) || hundredths >= 8'640'000)
         throw UsageError{"--clock takes seconds after midnight (0 to 86399.99), not '" + value + "'"};
     return hundredths;
+}
+
+// 1 to 10 different numbers from 1 to 80, separated by commas.
+std::vector<int> Picks(const std::string& value) {
+    auto refuse = [&](const std::string& why) {
+        throw UsageError{"--picks takes 1 to 10 different numbers from 1 to 80, separated by commas: " + why};
+    };
+    if (value.empty()) refuse("none given");
+    std::vector<int> picks;
+    for (std::size_t start = 0; start <= value.size();) {
+        std::size_t end = value.find(',', start);
+        if (end == std::string::npos) end = value.size();
+        const std::string item = value.substr(start, end - start);
+        const std::optional<long> n = WholeNumber(item, 1, kBoardNumbers);
+        if (!n) refuse("'" + item + "' is not a number from 1 to 80");
+        if (std::find(picks.begin(), picks.end(), *n) != picks.end()) refuse(item + " is given twice");
+        picks.push_back(static_cast<int>(*n));
+        if (picks.size() > kMaxPicks) refuse("more than 10 numbers");
+        start = end + 1;
+    }
+    return picks;
 }
 
 void SetAction(Options& o, Options::Action action) {
@@ -118,6 +142,10 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string&) { SetAction(o, Options::Action::Odds); }},
     {"--json", nullptr, Group::Info, "with --odds: the same as JSON",
      [](Options& o, const std::string&) { o.json = true; }},
+    {"--picks", "N,N,...", Group::Info,
+     "with --odds: for these 1 to 10 numbers, each number of hits in an ideal draw beside the "
+     "game's own draw, exactly, and the catches the game's draw can never give",
+     [](Options& o, const std::string& v) { o.picks = Picks(v); }},
     {"--help", nullptr, Group::Info, "this text", [](Options& o, const std::string&) { SetAction(o, Options::Action::Help); }},
     {"--version", nullptr, Group::Info, "the version",
      [](Options& o, const std::string&) { SetAction(o, Options::Action::Version); }},
@@ -163,8 +191,9 @@ using Given = std::array<bool, std::size(kGroups)>;  // which groups the command
 void CheckCombination(const Options& o, const Given& given) {
     auto used = [&](Group g) { return given[static_cast<int>(g)]; };
     if (o.action != Options::Action::Play && (used(Group::Play) || used(Group::Window) || used(Group::Headless)))
-        throw UsageError{"--help, --version and --odds take no other options (--odds takes --json)"};
+        throw UsageError{"--help, --version and --odds take no other options (--odds takes --json and --picks)"};
     if (o.json && o.action != Options::Action::Odds) throw UsageError{"--json goes with --odds"};
+    if (!o.picks.empty() && o.action != Options::Action::Odds) throw UsageError{"--picks goes with --odds"};
     if (o.headless && !o.script) throw UsageError{"--headless needs --script FILE"};
     if (!o.headless && used(Group::Headless)) throw UsageError{NamesOf(Group::Headless) + " go with --headless"};
     if (o.headless && used(Group::Window))
@@ -218,7 +247,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: keno [OPTION]...                              play in a window\n"
            "       keno --headless --script FILE [OPTION]...     play from a script\n"
-           "       keno --odds [--json] | --help | --version\n";
+           "       keno --odds [--picks N,N,...] [--json] | --help | --version\n";
 }
 
 std::string HelpText() {

@@ -136,9 +136,10 @@ int16_t InputNumber(std::string_view prompt) {
 
 float Timer() {
     Platform& p = CurrentPlatform();
-    const int64_t hundredths = (p.backend.StartHundredths() + p.backend.NowMicros() / 10'000) % 8'640'000;
-    return static_cast<float>(hundredths) / 100.0f;
+    return TimerAt((p.backend.StartHundredths() + p.backend.NowMicros() / 10'000) % kDayHundredths);
 }
+
+float TimerAt(int64_t hundredths) { return static_cast<float>(hundredths) / 100.0f; }
 
 void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }
 float Random() { return CurrentPlatform().random.Next(); }

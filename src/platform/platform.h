@@ -84,7 +84,11 @@ std::string ReadKey();
 int16_t InputNumber(std::string_view prompt);
 
 // Clock and random numbers.
+inline constexpr int64_t kDayHundredths = 8'640'000;  // the hundredths of a second from midnight to midnight
+// The seconds since midnight, to the hundredth, as a single.
 float Timer();
+// What Timer returns at `hundredths` (0 to kDayHundredths - 1) after midnight.
+float TimerAt(int64_t hundredths);
 void SeedRandom(double x);
 float Random();
 
