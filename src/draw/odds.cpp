@@ -136,8 +136,8 @@ std::string OddsJson() {
 namespace keno {
 
 const char* const kOwnDrawWeighting =
-    "Game's draw: exact over 2^24 states, seed by its share of the day's 8,640,000 hundredths, "
-    "low byte uniform";
+    "Game's draw: exact over 2^24 states, each seed weighted by its share of the day's 8,640,000 "
+    "hundredths, the low byte uniform";
 
 PicksOdds OddsForPicks(std::span<const int> picks, const Progress& progress) {
     const int count = static_cast<int>(picks.size());
