@@ -11,7 +11,7 @@
 
 #include "draw/odds.h"
 #include "exit_status.h"
-#include "platform/headless/script.h"
+#include "platform/day_clock.h"
 #include "state/game_state.h"
 
 namespace keno {
@@ -62,7 +62,7 @@ MouseSetup Mouse(const std::string& value) {
 
 int64_t Clock(const std::string& value) {
     int64_t hundredths = 0;
-    if (!ParseHundredths(value, hundredths) || hundredths >= 8'640'000)
+    if (!ParseHundredths(value, hundredths) || hundredths >= kHundredthsPerDay)
         throw UsageError{"--clock takes seconds after midnight (0 to 86399.99), not '" + value + "'"};
     return hundredths;
 }

@@ -23,6 +23,7 @@
 #include "draw/play_round.h"
 #include "draw/show_picks.h"
 #include "harness.h"
+#include "platform/day_clock.h"
 #include "platform/random.h"
 #include "state/game_state.h"
 
@@ -234,7 +235,7 @@ Tally PlayFromSpreadClocks(int process) {
     game.bet = 1;
     ShowPicks();
     std::mt19937_64 random(static_cast<uint64_t>(process) + 1);
-    std::uniform_int_distribution<int64_t> hundredths(0, kDayHundredths - 1);
+    std::uniform_int_distribution<int64_t> hundredths(0, kHundredthsPerDay - 1);
     Tally tally;
     for (int g = 0; g < kGamesEach; ++g) {
         // A wait of whole hundredths, uniform over a day: whatever the clock was, the draw's is

@@ -12,6 +12,7 @@
 #include "draw/odds.h"
 #include "draw/own_draw.h"
 #include "draw/play_round.h"
+#include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/session.h"
 #include "state/game_state.h"
@@ -37,9 +38,9 @@ std::array<int, kDrawCount> GameDraw(int64_t hundredths, uint8_t low) {
 // Every low byte, each at clocks spread over the day, and the first and last hundredths.
 TEST(OwnDraw, DrawsWhatTheGameDraws) {
     std::mt19937_64 random(17);
-    std::uniform_int_distribution<int64_t> clock(0, kDayHundredths - 1);
+    std::uniform_int_distribution<int64_t> clock(0, kHundredthsPerDay - 1);
     for (int low = 0; low < kLowBytes; ++low) {
-        for (int64_t hundredths : {clock(random), clock(random), clock(random), int64_t{0}, kDayHundredths - 1}) {
+        for (int64_t hundredths : {clock(random), clock(random), clock(random), int64_t{0}, kHundredthsPerDay - 1}) {
             const uint8_t l = static_cast<uint8_t>(low);
             ASSERT_EQ(OwnDraw(SeedAt(hundredths), l), GameDraw(hundredths, l)) << hundredths << " " << low;
         }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "draw/pay_table.h"
-#include "platform/platform.h"
+#include "platform/day_clock.h"
 #include "state/game_state.h"
 
 namespace keno {
@@ -51,7 +51,7 @@ std::string OneLine(std::string text) {
 }
 
 // Every starting state weighs as many as the hundredths of the day that give its seed.
-constexpr uint64_t kOwnDrawWeight = uint64_t{kDayHundredths} * kLowBytes;
+constexpr uint64_t kOwnDrawWeight = uint64_t{kHundredthsPerDay} * kLowBytes;
 
 int32_t Multiplier(int picks, int hits) {
     for (const PayEntry& e : PayEntriesFor(picks))

@@ -6,6 +6,7 @@
 
 #include "draw/odds.h"
 #include "draw/play_round.h"
+#include "platform/day_clock.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
@@ -76,7 +77,7 @@ uint16_t SeedAt(int64_t hundredths) {
 
 std::vector<uint32_t> SeedWeightsOfTheDay() {
     std::vector<uint32_t> weights(kSeeds);
-    for (int64_t h = 0; h < kDayHundredths; ++h) ++weights[SeedAt(h)];
+    for (int64_t h = 0; h < kHundredthsPerDay; ++h) ++weights[SeedAt(h)];
     return weights;
 }
 

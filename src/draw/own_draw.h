@@ -19,7 +19,7 @@ inline constexpr int kLowBytes = 1 << 8;  // the low bytes the generator carries
 // generator's state.
 uint16_t SeedAt(int64_t hundredths);
 
-// How many of the day's hundredths set each seed: kSeeds entries, adding up to kDayHundredths.
+// How many of the day's hundredths set each seed: kSeeds entries, adding up to kHundredthsPerDay.
 std::vector<uint32_t> SeedWeightsOfTheDay();
 
 // The 20 numbers, in drawing order, of a draw that starts with `seed` set and `low` as the low

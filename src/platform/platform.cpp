@@ -59,6 +59,16 @@ Platform::Platform(Backend& b, PlatformSetup setup)
 
 Platform::~Platform() = default;
 
+void Platform::PushKey(const std::string& key) { keys.Push(key); }
+void Platform::MovePointer(int x, int y) { mouse.MoveTo(x, y); }
+void Platform::PressButtons(int buttons) { mouse.Press(buttons); }
+void Platform::ReleaseButtons(int buttons) { mouse.Release(buttons); }
+
+PointerView Platform::Pointer() const {
+    if (!mouse.CursorVisible()) return {};
+    return {true, mouse.X(), mouse.Y()};
+}
+
 Platform& CurrentPlatform() { return *g_current; }
 
 PlatformScope::PlatformScope(Platform& platform) : previous_(g_current) { g_current = &platform; }
@@ -134,10 +144,7 @@ int16_t InputNumber(std::string_view prompt) {
     }
 }
 
-float Timer() {
-    Platform& p = CurrentPlatform();
-    return TimerAt((p.backend.StartHundredths() + p.backend.NowMicros() / 10'000) % kDayHundredths);
-}
+float Timer() { return TimerAt(CurrentPlatform().backend.ClockHundredths()); }
 
 float TimerAt(int64_t hundredths) { return static_cast<float>(hundredths) / 100.0f; }
 
