@@ -9,10 +9,8 @@
 #include <charconv>
 #include <system_error>
 
-#include "draw/odds.h"
 #include "exit_status.h"
 #include "platform/day_clock.h"
-#include "state/game_state.h"
 
 namespace keno {
 namespace fs = std::filesystem;
@@ -67,6 +65,11 @@ int64_t Clock(const std::string& value) {
     return hundredths;
 }
 
+// The picks of --picks: as many and as high as the board takes (the command line sees none of
+// the game's layers).
+constexpr std::size_t kMostPicks = 10;
+constexpr long kHighestNumber = 80;
+
 // 1 to 10 different numbers from 1 to 80, separated by commas.
 std::vector<int> Picks(const std::string& value) {
     auto refuse = [&](const std::string& why) {
@@ -78,11 +81,11 @@ std::vector<int> Picks(const std::string& value) {
         std::size_t end = value.find(',', start);
         if (end == std::string::npos) end = value.size();
         const std::string item = value.substr(start, end - start);
-        const std::optional<long> n = WholeNumber(item, 1, kBoardNumbers);
+        const std::optional<long> n = WholeNumber(item, 1, kHighestNumber);
         if (!n) refuse("'" + item + "' is not a number from 1 to 80");
         if (std::find(picks.begin(), picks.end(), *n) != picks.end()) refuse(item + " is given twice");
         picks.push_back(static_cast<int>(*n));
-        if (picks.size() > kMaxPicks) refuse("more than 10 numbers");
+        if (picks.size() > kMostPicks) refuse("more than 10 numbers");
         start = end + 1;
     }
     return picks;
