@@ -43,7 +43,7 @@ constexpr const char* kOwnDrawNote =
     "from the clock before every number while the clock stands still, so its twenty\n"
     "numbers are not independent: each number still comes one game in four, but with\n"
     "2 to 10 picks the chances of each number of hits, and the return, depart from\n"
-    "these, by the picks: keno --odds --picks 5,17,23,34 shows both for those picks.";
+    "these, by the picks (the figures are in the source's docs/odds.md).";
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
