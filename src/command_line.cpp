@@ -239,8 +239,12 @@ struct RunFile {
 
 // Departure: an output that is the script, the picks file or another output (by device and
 // inode, or by its resolved path before it exists) is refused, where it would have been
-// written over it.
+// written over it. A device or a pipe holds nothing to write over: outputs may share
+// /dev/null or standard output.
 const RunFile* SameAs(const fs::path& output, const std::vector<RunFile>& files) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(output, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return nullptr;
     for (const RunFile& f : files)
         if (SameFile(output, f.path)) return &f;
     return nullptr;
