@@ -1,15 +1,12 @@
 #include "platform/headless/script.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <sstream>
 
 #include "platform/keys.h"
+#include "platform/read_file.h"
 
 namespace keno {
 namespace {
@@ -150,25 +147,14 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
     return lines;
 }
 
-// Read with plain reads, so that a failing one (a directory reads as EISDIR) is an error
-// and not an empty script. A pipe is fine: `--script <(...)` reads to its end.
 std::vector<ScriptLine> LoadScript(const std::filesystem::path& file) {
     const std::string name = Escaped(file.string());
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw ScriptError("cannot read script " + name);
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
-            ::close(fd);
-            if (n == 0) break;
-            throw ScriptError(n < 0 ? "cannot read script " + name
-                                    : "script " + name + " is longer than " + std::to_string(kMaxScriptBytes) +
-                                          " bytes");
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
+    switch (ReadWholeFile(file, kMaxScriptBytes, text)) {
+    case FileRead::Ok: break;
+    case FileRead::Unreadable: throw ScriptError("cannot read script " + name);
+    case FileRead::TooLong:
+        throw ScriptError("script " + name + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
     }
     return ParseScript(text);
 }
