@@ -8,8 +8,9 @@ namespace keno {
 enum class ExitStatus : int {
     Ok = 0,        // the player quit, the script ran out, or the display cannot show the game
     Failure = 1,   // the window could not be had for another reason, or the system failed us
-    Usage = 2,     // a bad command line or script, refused before the game starts
+    Usage = 2,     // a bad command line, script or recording, refused before the game starts
     Output = 3,    // a trace, state or screenshot file could not be written during the run
+    Mismatch = 4,  // a replay ended otherwise than its recording
     Fatal = 255,   // a fatal error of the game, reported on its screen
 };
 
@@ -18,11 +19,12 @@ struct ExitStatusInfo {
     const char* meaning;
 };
 
-inline constexpr std::array<ExitStatusInfo, 5> kExitStatuses = {{
+inline constexpr std::array<ExitStatusInfo, 6> kExitStatuses = {{
     {ExitStatus::Ok, "the player quit, the script ran out, or the display cannot show the game"},
     {ExitStatus::Failure, "the window or another system resource could not be had"},
-    {ExitStatus::Usage, "a bad command line or script, refused before the game starts"},
+    {ExitStatus::Usage, "a bad command line, script or recording, refused before the game starts"},
     {ExitStatus::Output, "a trace, state or screenshot file could not be written during the run"},
+    {ExitStatus::Mismatch, "a replay ended otherwise than its recording"},
     {ExitStatus::Fatal, "a fatal error of the game, reported on its screen"},
 }};
 

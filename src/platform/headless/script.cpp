@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <sstream>
 
 #include "platform/day_clock.h"
@@ -12,22 +11,6 @@
 
 namespace keno {
 namespace {
-
-const std::map<std::string, std::string>& NamedKeys() {
-    static const std::map<std::string, std::string> keys = [] {
-        std::map<std::string, std::string> k{
-            {"Enter", "\r"}, {"Esc", "\x1b"}, {"Backspace", "\b"}, {"Tab", "\t"}, {"Space", " "},
-            {"Up", ExtendedKey(scan::kUp)}, {"Down", ExtendedKey(scan::kDown)},
-            {"Left", ExtendedKey(scan::kLeft)}, {"Right", ExtendedKey(scan::kRight)},
-            {"Home", ExtendedKey(scan::kHome)}, {"End", ExtendedKey(scan::kEnd)},
-            {"PgUp", ExtendedKey(scan::kPgUp)}, {"PgDn", ExtendedKey(scan::kPgDn)},
-            {"Ins", ExtendedKey(scan::kIns)}, {"Del", ExtendedKey(scan::kDel)},
-            {"F11", ExtendedKey(scan::kF11)}, {"F12", ExtendedKey(scan::kF12)}};
-        for (int f = 1; f <= 10; ++f) k["F" + std::to_string(f)] = ExtendedKey(scan::kF1 + f - 1);
-        return k;
-    }();
-    return keys;
-}
 
 [[noreturn]] void Bad(int line, const std::string& why) {
     throw ScriptError("script line " + std::to_string(line) + ": " + why);
@@ -51,28 +34,6 @@ ScriptLine Key(int number, const std::string& key, const std::string& text) {
 }
 
 }  // namespace
-
-// Departure: a bad line is echoed escaped and cut short, never raw: a line may be a
-// megabyte long or hold NUL and control bytes.
-std::string Escaped(std::string_view text) {
-    constexpr std::size_t kShown = 80;
-    std::string out;
-    for (const char c : text) {
-        if (out.size() >= kShown) return out + "...";
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '\'') {
-            out += '\\';
-            out += c;
-        } else if (IsPrintable(c)) {
-            out += c;
-        } else {
-            out += "\\x";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 15];
-        }
-    }
-    return out;
-}
 
 std::vector<ScriptLine> ParseScript(const std::string& text) {
     std::vector<ScriptLine> lines;

@@ -10,7 +10,8 @@
 #include <system_error>
 
 #include "platform/error.h"
-#include "platform/headless/script.h"
+#include "platform/escaped.h"
+#include "platform/number_text.h"
 #include "platform/read_file.h"
 
 namespace keno {
@@ -45,12 +46,11 @@ const char* RefusalWord(ErrorCode code) {
 }
 
 std::string Hex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char c : bytes) {
-        out += kDigits[static_cast<unsigned char>(c) >> 4];
-        out += kDigits[static_cast<unsigned char>(c) & 15];
+        out += kHexDigits[static_cast<unsigned char>(c) >> 4];
+        out += kHexDigits[static_cast<unsigned char>(c) & 15];
     }
     return out;
 }
@@ -184,7 +184,7 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
         break;
     case RecordedEvent::Kind::Press:
     case RecordedEvent::Kind::Release:
-        event.buttons = static_cast<int>(lines.Number(words[3], "the buttons", 1, 7));
+        event.buttons = static_cast<int>(lines.Number(words[3], "the buttons", 0, 7));
         break;
     case RecordedEvent::Kind::Clock:
         event.hundredths = lines.Number(words[3], "the clock", 0, kHundredthsPerDay - 1);

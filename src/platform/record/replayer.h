@@ -1,0 +1,73 @@
+#pragma once
+// The replaying backend: it plays a recording back through the backend it wraps. The wrapped
+// backend keeps the clock, shows the page and sounds the tones (the headless one on its
+// virtual clock, the window in real time); the replayer counts the core's backend calls as
+// the recorder did and delivers each recorded event in the call it came in, at its recorded
+// time, and answers each clock read with the recorded value. Input from the wrapped backend
+// (a key or a click in the window) stops the replay.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/record/recording.h"
+
+namespace keno {
+
+class Replayer final : public Backend, private InputSink {
+public:
+    struct Options {
+        // Once the events are used up, wait for a key or the close button instead of ending
+        // the run as a script at its end does (the window shows the last frame).
+        bool hold_at_end = false;
+        // Told of each delivered input, written as a script line ("key Enter", "click 60 440").
+        std::function<void(const std::string&)> on_input{};
+    };
+
+    Replayer(Backend& inner, const Recording& recording, Options options);
+
+    void Attach(InputSink& input, const CoreView& core) override;
+    int64_t NowMicros() override;
+    int64_t StartHundredths() override;
+    int64_t ClockHundredths() override;
+    void WaitUntil(int64_t t_us) override;
+    void WaitForInput() override;
+    void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
+    void StartAlert(int64_t start_us) override;
+    int64_t AlertMicros() const override { return inner_.AlertMicros(); }
+
+    // The verdict at the end of the replay, given the digest of how it ended: nothing when
+    // it matches the recording (or the recorded run did not end and every event was
+    // delivered), else what differs first.
+    std::optional<std::string> Difference(const nlohmann::ordered_json& digest) const;
+    bool RecordedRunEnded() const { return recording_.end.has_value(); }
+    // The viewer stopped the replay before the recording's end.
+    bool Stopped() const { return stopped_; }
+
+private:
+    void PushKey(const std::string&) override { stopped_ = true; }
+    void MovePointer(int, int) override {}
+    void PressButtons(int) override { stopped_ = true; }
+    void ReleaseButtons(int) override {}
+
+    // Counts a call of the core and delivers the events recorded in it.
+    void Count();
+    // Hands one event to the core (an end of the run is thrown).
+    void Deliver(const RecordedEvent& event);
+    // Ends the run when the viewer asked for it.
+    void CheckStopped() const;
+    // The script line of the events from `first` on in this call; sets `used` to how many
+    // it covers (a move, a press and a release of the same buttons are one click).
+    std::string Describe(std::size_t first, std::size_t& used) const;
+
+    Backend& inner_;
+    const Recording& recording_;
+    Options options_;
+    std::size_t next_ = 0;  // the next event to deliver
+    int64_t calls_ = 0;
+    int64_t clock_;
+    bool stopped_ = false;
+};
+
+}  // namespace keno
