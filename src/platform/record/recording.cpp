@@ -18,8 +18,8 @@ namespace keno {
 namespace {
 
 constexpr int64_t kHundredthsPerDay = 8'640'000;
-// Calls and microseconds between two lines stay far below the point where they could overflow
-// when added up (about 3000 years of microseconds).
+// Calls and microseconds add up to at most this (about 2000 years of microseconds), far from
+// where they could overflow.
 constexpr int64_t kMaxStep = int64_t{1} << 56;
 constexpr int kMaxPointer = 1'000'000;  // a pointer far outside the page is still only clamped
 
@@ -159,8 +159,8 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
                          int64_t& t_us) {
     if (words.size() < 3) lines.Bad("an event takes its calls, its microseconds and its kind");
     RecordedEvent event;
-    call += lines.Number(words[0], "the calls", 0, kMaxStep);
-    t_us += lines.Number(words[1], "the microseconds", 0, kMaxStep);
+    call += lines.Number(words[0], "the calls", 0, kMaxStep - call);
+    t_us += lines.Number(words[1], "the microseconds", 0, kMaxStep - t_us);
     event.call = call;
     event.t_us = t_us;
     const auto letter = std::find(kKindLetters.begin(), kKindLetters.end(), words[2].size() == 1 ? words[2][0] : '?');
