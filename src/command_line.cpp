@@ -109,7 +109,7 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string&) { o.desktop.fullscreen = true; }},
     {"--volume", "0..100", Group::Window, "the loudness of the tones, in percent (default 100)",
      [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
-    {"--headless", nullptr, Group::Headless, "play headless; needs --script",
+    {"--headless", nullptr, Group::Headless, "play headless; needs --script or --replay",
      [](Options& o, const std::string&) { o.headless = true; }},
     {"--script", "FILE", Group::Headless, "the input: key, type, click, wait, screenshot and state lines",
      [](Options& o, const std::string& v) { o.script = v; }},
@@ -189,6 +189,7 @@ void CheckPaths(const Options& o) {
     if (o.screenshot) CheckWritable("--screenshot", *o.screenshot);
     if (o.state) CheckWritable("--state", *o.state);
     if (o.trace) CheckWritable("--trace", *o.trace);
+    if (o.record) CheckWritable("--record", *o.record);
 }
 
 // Words of `text` wrapped to `width` columns, every line after the first indented by `indent`.
