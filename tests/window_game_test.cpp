@@ -373,5 +373,42 @@ TEST_F(RecordedWindowGame, AKilledSessionReplaysToTheLastFrameShown) {
     EXPECT_EQ(differing, 0) << "pixels of the replay differ from the last frame shown";
 }
 
+// A recording played back in the window shows the recorded game in real time and keeps its
+// last frame until a key stops it: the frame is the headless replay's page.
+TEST_F(RecordedWindowGame, AReplayInTheWindowShowsTheRecordedGame) {
+    test::WriteFile(dir_ / "DUDE10.DAT", "45\r\n38\r\n20\r\n2\r\n3\r\n0\r\n");
+    test::WriteFile(dir_ / "script.txt", "key x\nkey 2\nkey s\n");
+    const test::ProgramRun record =
+        test::RunProgram(dir_.path(), {KENO_BINARY, "--headless", "--script", "script.txt", "--record", "session.krec"});
+    ASSERT_EQ(record.status, 0) << record.output;
+    std::filesystem::rename(dir_ / "session.krec", dir_ / "played.krec");
+    Start({"--replay", "played.krec"});
+    ASSERT_TRUE(Until("the end of the replayed game", GameOver));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Shot last = Look();
+    Key("q");
+    game_.join();
+    game_pid_ = -1;
+    EXPECT_EQ(outcome_.status, 0) << outcome_.output;
+    EXPECT_NE(outcome_.output.find("keno: replay stopped"), std::string::npos) << outcome_.output;
+
+    const test::ProgramRun replay = test::RunProgram(
+        replayed_.path(), {KENO_BINARY, "--headless", "--replay", (dir_ / "played.krec").string(), "--screenshot",
+                           "replay.png", "--state", "replay.json"});
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    const std::vector<uint8_t> again = Png(replayed_ / "replay.png");
+    ASSERT_EQ(again.size(), std::size_t{kPageWidth} * kPageHeight);
+    // The window draws the pointer over the page where the game last read it: its art's box
+    // (11 x 17 pixels from the hot spot) is left out.
+    const nlohmann::json state = nlohmann::json::parse(test::ReadFile(replayed_ / "replay.json"));
+    const int px = state["mouse_cx"].get<int>(), py = state["mouse_dx"].get<int>();
+    int differing = 0;
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x)
+            if (x < px || x >= px + 11 || y < py || y >= py + 17)
+                differing += last.Color({x, y}) != again[static_cast<std::size_t>(y) * kPageWidth + x];
+    EXPECT_EQ(differing, 0) << "pixels of the window differ from the headless replay";
+}
+
 }  // namespace
 }  // namespace keno

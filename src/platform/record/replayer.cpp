@@ -45,8 +45,16 @@ void Replayer::Deliver(const RecordedEvent& e) {
     case RecordedEvent::Kind::Press: Input().PressButtons(e.buttons); break;
     case RecordedEvent::Kind::Release: Input().ReleaseButtons(e.buttons); break;
     case RecordedEvent::Kind::Ended: throw ProgramEnd{};
-    case RecordedEvent::Kind::Exhausted: throw InputExhausted{};
+    case RecordedEvent::Kind::Exhausted: RunOut();
     case RecordedEvent::Kind::Clock: break;
+    }
+}
+
+void Replayer::RunOut() {
+    if (!options_.hold_at_end) throw InputExhausted{};
+    for (;;) {
+        inner_.WaitForInput();
+        CheckStopped();
     }
 }
 
@@ -101,11 +109,7 @@ void Replayer::WaitForInput() {
     const std::size_t before = next_;
     Count();
     if (next_ != before || next_ < recording_.events.size()) return;
-    if (!options_.hold_at_end) throw InputExhausted{};
-    for (;;) {
-        inner_.WaitForInput();
-        CheckStopped();
-    }
+    RunOut();
 }
 
 void Replayer::StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) {

@@ -18,8 +18,9 @@ namespace keno {
 class Replayer final : public Backend, private InputSink {
 public:
     struct Options {
-        // Once the events are used up, wait for a key or the close button instead of ending
-        // the run as a script at its end does (the window shows the last frame).
+        // Once the events are used up (or the recorded script ran out), wait for a key or the
+        // close button instead of ending the run as a script at its end does (the window
+        // shows the last frame).
         bool hold_at_end = false;
         // Told of each delivered input, written as a script line ("key Enter", "click 60 440").
         std::function<void(const std::string&)> on_input{};
@@ -55,6 +56,9 @@ private:
     void Count();
     // Hands one event to the core (an end of the run is thrown).
     void Deliver(const RecordedEvent& event);
+    // No more input will come: ends the run as a script at its end does, or holds the last
+    // frame until the viewer stops the replay.
+    [[noreturn]] void RunOut();
     // Ends the run when the viewer asked for it.
     void CheckStopped() const;
     // The script line of the events from `first` on in this call; sets `used` to how many
