@@ -13,12 +13,7 @@ RecordingSetup WithStart(RecordingSetup setup, Backend& inner) {
 }  // namespace
 
 Recorder::Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup)
-    : inner_(inner), writer_(sink, WithStart(std::move(setup), inner)), clock_(inner.StartHundredths()) {}
-
-void Recorder::Attach(InputSink& input, const CoreView& core) {
-    Backend::Attach(input, core);
-    inner_.Attach(*this, core);
-}
+    : WrappingBackend(inner), writer_(sink, WithStart(std::move(setup), inner)), clock_(inner.StartHundredths()) {}
 
 template <typename Call>
 auto Recorder::Forward(Call call) -> decltype(call()) {
@@ -31,16 +26,6 @@ auto Recorder::Forward(Call call) -> decltype(call()) {
         Write({RecordedEvent::Kind::Exhausted});
         throw;
     }
-}
-
-void Recorder::Count() {
-    WriteHeldMove();
-    ++calls_;
-}
-
-int64_t Recorder::NowMicros() {
-    Count();
-    return inner_.NowMicros();
 }
 
 int64_t Recorder::StartHundredths() {
@@ -70,16 +55,6 @@ void Recorder::WaitForInput() {
     Forward([&] { inner_.WaitForInput(); });
 }
 
-void Recorder::StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) {
-    Count();
-    inner_.StartTone(hz, ticks, start_us, end_us);
-}
-
-void Recorder::StartAlert(int64_t start_us) {
-    Count();
-    inner_.StartAlert(start_us);
-}
-
 void Recorder::PushKey(const std::string& key) {
     RecordedEvent event{RecordedEvent::Kind::Key};
     event.key = key;
@@ -91,7 +66,7 @@ void Recorder::MovePointer(int x, int y) {
     RecordedEvent event{RecordedEvent::Kind::Move};
     event.x = x;
     event.y = y;
-    event.call = calls_;
+    event.call = Calls();
     event.t_us = inner_.NowMicros();
     held_move_ = event;
     Input().MovePointer(x, y);
@@ -113,7 +88,7 @@ void Recorder::ReleaseButtons(int buttons) {
 
 void Recorder::Write(RecordedEvent event) {
     WriteHeldMove();
-    event.call = calls_;
+    event.call = Calls();
     event.t_us = inner_.NowMicros();
     writer_.Event(event);
 }

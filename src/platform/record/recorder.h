@@ -9,31 +9,23 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/backend.h"
 #include "platform/record/recording.h"
+#include "platform/record/wrapping_backend.h"
 
 namespace keno {
 
-class Recorder final : public Backend, private InputSink {
+class Recorder final : public WrappingBackend {
 public:
     // Writes the header at once; its start time is the wrapped backend's.
     Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup);
 
-    void Attach(InputSink& input, const CoreView& core) override;
-    int64_t NowMicros() override;
     int64_t StartHundredths() override;
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
-    void StartAlert(int64_t start_us) override;
-    int64_t AlertMicros() const override { return inner_.AlertMicros(); }
 
     // At the end of the run: the digest of its final page and state (digest.h).
     void Finish(const nlohmann::ordered_json& digest);
-
-    // The core's backend calls so far.
-    int64_t Calls() const { return calls_; }
 
 private:
     void PushKey(const std::string& key) override;
@@ -41,8 +33,8 @@ private:
     void PressButtons(int buttons) override;
     void ReleaseButtons(int buttons) override;
 
-    // Counts a call of the core; a pointer move held back from the call before is written.
-    void Count();
+    // A pointer move held back from the call before is written.
+    void CallStarted() override { WriteHeldMove(); }
     void Write(RecordedEvent event);
     void WriteHeldMove();
     // Runs `call` on the wrapped backend; an end of the run it throws is recorded, then
@@ -50,9 +42,7 @@ private:
     template <typename Call>
     auto Forward(Call call) -> decltype(call());
 
-    Backend& inner_;
     RecordingWriter writer_;
-    int64_t calls_ = 0;
     int64_t clock_;  // the last clock value written (at first, the start)
     // Moves within one call reach the core as one: only the last is written, once the call
     // has another event or is over.

@@ -7,22 +7,19 @@
 namespace keno {
 
 Replayer::Replayer(Backend& inner, const Recording& recording, Options options)
-    : inner_(inner), recording_(recording), options_(std::move(options)), clock_(recording.setup.start_hundredths) {}
-
-void Replayer::Attach(InputSink& input, const CoreView& core) {
-    Backend::Attach(input, core);
-    inner_.Attach(*this, core);
-}
+    : WrappingBackend(inner),
+      recording_(recording),
+      options_(std::move(options)),
+      clock_(recording.setup.start_hundredths) {}
 
 void Replayer::CheckStopped() const {
     if (stopped_) throw ProgramEnd{};
 }
 
 // Events of earlier calls (only a replay gone astray has them) go in the next call.
-void Replayer::Count() {
-    ++calls_;
+void Replayer::CallStarted() {
     const std::vector<RecordedEvent>& events = recording_.events;
-    while (next_ < events.size() && events[next_].call <= calls_) {
+    while (next_ < events.size() && events[next_].call <= Calls()) {
         const RecordedEvent& e = events[next_];
         if (e.kind == RecordedEvent::Kind::Clock) {
             clock_ = e.hundredths;
@@ -82,11 +79,6 @@ std::string Replayer::Describe(std::size_t first, std::size_t& used) const {
     }
 }
 
-int64_t Replayer::NowMicros() {
-    Count();
-    return inner_.NowMicros();
-}
-
 int64_t Replayer::StartHundredths() {
     Count();
     return recording_.setup.start_hundredths;
@@ -110,16 +102,6 @@ void Replayer::WaitForInput() {
     Count();
     if (next_ != before || next_ < recording_.events.size()) return;
     RunOut();
-}
-
-void Replayer::StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) {
-    Count();
-    inner_.StartTone(hz, ticks, start_us, end_us);
-}
-
-void Replayer::StartAlert(int64_t start_us) {
-    Count();
-    inner_.StartAlert(start_us);
 }
 
 std::optional<std::string> Replayer::Difference(const nlohmann::ordered_json& digest) const {

@@ -10,12 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/record/recording.h"
+#include "platform/record/wrapping_backend.h"
 
 namespace keno {
 
-class Replayer final : public Backend, private InputSink {
+class Replayer final : public WrappingBackend {
 public:
     struct Options {
         // Once the events are used up (or the recorded script ran out), wait for a key or the
@@ -28,15 +28,10 @@ public:
 
     Replayer(Backend& inner, const Recording& recording, Options options);
 
-    void Attach(InputSink& input, const CoreView& core) override;
-    int64_t NowMicros() override;
     int64_t StartHundredths() override;
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
-    void StartAlert(int64_t start_us) override;
-    int64_t AlertMicros() const override { return inner_.AlertMicros(); }
 
     // The verdict at the end of the replay, given the digest of how it ended: nothing when
     // it matches the recording (or the recorded run did not end and every event was
@@ -52,8 +47,8 @@ private:
     void PressButtons(int) override { stopped_ = true; }
     void ReleaseButtons(int) override {}
 
-    // Counts a call of the core and delivers the events recorded in it.
-    void Count();
+    // Delivers the events recorded in the call.
+    void CallStarted() override;
     // Hands one event to the core (an end of the run is thrown).
     void Deliver(const RecordedEvent& event);
     // No more input will come: ends the run as a script at its end does, or holds the last
@@ -65,11 +60,9 @@ private:
     // it covers (a move, a press and a release of the same buttons are one click).
     std::string Describe(std::size_t first, std::size_t& used) const;
 
-    Backend& inner_;
     const Recording& recording_;
     Options options_;
     std::size_t next_ = 0;  // the next event to deliver
-    int64_t calls_ = 0;
     int64_t clock_;
     bool stopped_ = false;
 };
