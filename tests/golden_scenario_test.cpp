@@ -1,7 +1,8 @@
 // Golden scenarios: short whole games, each with its picks file, clock and script, whose final
 // page and trace must match the golden PNG and trace beside this file, pixel for pixel and
-// line for line, played from their scripts and replayed from their recordings. To regenerate after an intended change:
-// KENO_UPDATE_GOLDEN=1 build/tests/scenario_tests --gtest_filter='Golden*'
+// line for line, played from their scripts and replayed from their recordings. To regenerate
+// after an intended change:
+// KENO_UPDATE_GOLDEN=1 build/tests/scenario_tests --gtest_filter='Scenarios/Golden*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
