@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (again.setup != recording.setup || again.events != recording.events || again.end != recording.end)
         keno::fuzz::Broken("the recording written back reads otherwise");
     for (std::size_t i = 1; i < recording.events.size(); ++i)
-        if (recording.events[i].call < recording.events[i - 1].call || recording.events[i].t_us < recording.events[i - 1].t_us)
+        if (recording.events[i].call < recording.events[i - 1].call ||
+            recording.events[i].t_us < recording.events[i - 1].t_us)
             keno::fuzz::Broken("events out of order");
     if (recording.events.size() <= kMaxReplayedEvents) Replay(recording);
     return 0;

@@ -40,8 +40,11 @@ int PlayOn(keno::Backend& backend, const Options& o, const keno::PlatformSetup& 
         return outcome.exit_code;
     }
     keno::FileSink sink(*o.record);
-    if (sink.Path() != *o.record) std::cerr << "keno: " << o.record->string() << " exists; recording to " << sink.Path().string() << "\n";
-    // The game reads the picks file as the recording keeps it, so that both see the same bytes.
+    if (sink.Path() != *o.record)
+        std::cerr << "keno: " << o.record->string() << " exists; recording to " << sink.Path().string() << "\n";
+    // Departure: the recorded run reads its picks file as the recording keeps it, so that it
+    // and every replay see the same bytes; a read that fails part-way (an I/O error) is then
+    // reported at the opening of the file rather than at the number it was reading.
     const keno::FileStart picks = keno::TextFiles(setup.directory).ReadStart(keno::kPicksFile);
     keno::Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0});
     keno::Session<keno::Backend&> session(setup, recorder);

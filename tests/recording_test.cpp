@@ -61,10 +61,12 @@ TEST(RecordingFormat, ReadsBackWhatItWrote) {
     RecordedEvent release = press, clock = event(RecordedEvent::Kind::Clock, 1'000'000'000'000, 86'400'000'000);
     release.kind = RecordedEvent::Kind::Release;
     clock.hundredths = 0;
-    written.events = {key, extended, move, press, release, clock, event(RecordedEvent::Kind::Ended, 1'000'000'000'001, 86'400'000'001)};
+    const RecordedEvent ended = event(RecordedEvent::Kind::Ended, 1'000'000'000'001, 86'400'000'001);
+    written.events = {key, extended, move, press, release, clock, ended};
     written.end = nlohmann::ordered_json{{"ended", "quit"}, {"credits", 7}};
 
-    for (const FileStart& picks : {FileStart{FileStart::Kind::Absent}, FileStart{FileStart::Kind::Refused, ErrorCode::PermissionDenied},
+    for (const FileStart& picks : {FileStart{FileStart::Kind::Absent},
+                                   FileStart{FileStart::Kind::Refused, ErrorCode::PermissionDenied},
                                    FileStart{FileStart::Kind::Bytes}, written.setup.picks}) {
         written.setup.picks = picks;
         MemorySink sink;
@@ -128,7 +130,8 @@ TEST(RecordingPicks, TheReplayReadsTheRecordedFileAndSavesTheSameBytes) {
     WriteFile(played / "DUDE10.DAT", "12\r\n0\r\n");
     WriteFile(replayed / "DUDE10.DAT", "77\r\n0\r\n");
     Record(played, "key x\nkey 1\nkey e\nkey x\ntype 7\nkey Enter\ntype 77\nkey Enter\nkey Enter\n");
-    const ProgramRun run = Keno(replayed, {"--headless", "--replay", (played / "session.krec").string(), "--state", "s.json"});
+    const ProgramRun run =
+        Keno(replayed, {"--headless", "--replay", (played / "session.krec").string(), "--state", "s.json"});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("the replay matches the recording"), std::string::npos) << run.output;
     EXPECT_EQ(ReadFile(played / "DUDE10.DAT"), "7\r\n77\r\n0\r\n");
@@ -137,7 +140,8 @@ TEST(RecordingPicks, TheReplayReadsTheRecordedFileAndSavesTheSameBytes) {
     TempDir refused, again;
     std::filesystem::create_directory(refused / "DUDE10.DAT");
     EXPECT_NE(Record(refused, "key x\n", 255).find("\npicks refused path\n"), std::string::npos);
-    const ProgramRun error = Keno(again, {"--headless", "--replay", (refused / "session.krec").string(), "--state", "s.json"});
+    const ProgramRun error =
+        Keno(again, {"--headless", "--replay", (refused / "session.krec").string(), "--state", "s.json"});
     EXPECT_EQ(error.status, 255) << error.output;
     EXPECT_NE(error.output.find("the replay matches the recording"), std::string::npos) << error.output;
     EXPECT_NE(ReadFile(again / "s.json").find("Path/File access error"), std::string::npos);
@@ -174,7 +178,8 @@ const std::string kHeader = "keno recording 1\nmouse 1 1 2\nvga 1\nclock 4320000
 const Hostile kHostile[] = {
     {"Empty", "", "empty file: not a keno recording"},
     {"NotARecording", "\x89PNG\r\n\x1a\n", "not a keno recording"},
-    {"OtherVersion", "keno recording 2\nwhatever comes in it\n", "a keno recording of format '2'; this keno reads format 1"},
+    {"OtherVersion", "keno recording 2\nwhatever comes in it\n",
+     "a keno recording of format '2'; this keno reads format 1"},
     {"CutMidLine", kHeader + "3 0 m 30", "truncated recording: its last line is cut short"},
     {"CutInTheHeader", "keno recording 1\nmouse 1 1 2\n", "truncated recording: the header has no vga line"},
     {"HeaderOutOfOrder", "keno recording 1\nvga 1\n", "recording line 2: expected the mouse line, not 'vga'"},
@@ -198,7 +203,8 @@ TEST_P(HostileRecording, IsRefusedWithExitTwoAndNothingWritten) {
                                       "--screenshot", "p.png", "--trace", "t.jsonl"});
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("keno: bad.krec: " + std::string(h.message)), std::string::npos) << run.output;
-    for (const char* file : {"picks", "s.json", "p.png", "t.jsonl"}) EXPECT_FALSE(std::filesystem::exists(dir / file)) << file;
+    for (const char* file : {"picks", "s.json", "p.png", "t.jsonl"})
+        EXPECT_FALSE(std::filesystem::exists(dir / file)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileRecording, testing::ValuesIn(kHostile),

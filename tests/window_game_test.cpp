@@ -167,6 +167,9 @@ bool BarIs(const Shot& s, const std::vector<int>& colors) {
 const std::vector<int> kMainBar = {1, 1, 1, 1, 1, 1, 1}, kBetBar = {1, 1, 1, 1, 9, 9, 1},
                        kPickBar = {1, 0, 0, 0, 0, 0, 1};
 
+// The bet menu's bar, the board still unpainted by a draw.
+bool BetMenu(const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; }
+
 // The welcome: "CLICK! or Press a key to Continue..." in yellow on text row 3.
 bool Welcome(const Shot& s) {
     for (int x = 180; x < 460; ++x)
@@ -185,7 +188,7 @@ TEST_F(WindowGame, AWholeGameWithRealKeysAndClicks) {
     Start();
     ASSERT_TRUE(Until("the welcome", Welcome));
     Click({320, 240});
-    ASSERT_TRUE(Until("the bet menu", [](const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; }));
+    ASSERT_TRUE(Until("the bet menu", BetMenu));
     Key("2");
     ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
     Click({60, 440});  // Erase
@@ -239,16 +242,17 @@ protected:
         ASSERT_TRUE(Until("the end of the game", GameOver));
     }
 
-    test::ProgramRun Replay(std::vector<std::string> args) {
-        args.insert(args.begin(), {KENO_BINARY, "--headless", "--replay", (dir_ / "session.krec").string()});
-        return test::RunProgram(replayed_.path(), args);
+    // Replays `recording` (of the game's folder) headless in `in`.
+    test::ProgramRun Replay(std::vector<std::string> args, const test::TempDir* in = nullptr,
+                            const std::string& recording = "session.krec") {
+        args.insert(args.begin(), {KENO_BINARY, "--headless", "--replay", (dir_ / recording).string()});
+        return test::RunProgram((in ? *in : replayed_).path(), args);
     }
 
     // The credits after the games so far, from a replay of the recording as it stands.
     int CreditsSoFar() {
         const test::TempDir scratch;
-        const test::ProgramRun run = test::RunProgram(
-            scratch.path(), {KENO_BINARY, "--headless", "--replay", (dir_ / "session.krec").string(), "--state", "s.json"});
+        const test::ProgramRun run = Replay({"--state", "s.json"}, &scratch);
         EXPECT_EQ(run.status, 0) << run.output;
         return nlohmann::json::parse(test::ReadFile(scratch / "s.json"))["credits"].get<int>();
     }
@@ -268,7 +272,7 @@ TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
     Start({"--record", "session.krec"});
     ASSERT_TRUE(Until("the welcome", Welcome));
     Click({320, 240});
-    ASSERT_TRUE(Until("the bet menu", [](const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; }));
+    ASSERT_TRUE(Until("the bet menu", BetMenu));
     Key("2");
     ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
     Key("t");  // the sound off
@@ -345,7 +349,7 @@ TEST_F(RecordedWindowGame, AKilledSessionReplaysToTheLastFrameShown) {
     Start({"--record", "session.krec"});
     ASSERT_TRUE(Until("the welcome", Welcome));
     Key("Return");
-    ASSERT_TRUE(Until("the bet menu", [](const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; }));
+    ASSERT_TRUE(Until("the bet menu", BetMenu));
     Key("3");
     ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
     PlayOneGame();
@@ -378,8 +382,8 @@ TEST_F(RecordedWindowGame, AKilledSessionReplaysToTheLastFrameShown) {
 TEST_F(RecordedWindowGame, AReplayInTheWindowShowsTheRecordedGame) {
     test::WriteFile(dir_ / "DUDE10.DAT", "45\r\n38\r\n20\r\n2\r\n3\r\n0\r\n");
     test::WriteFile(dir_ / "script.txt", "key x\nkey 2\nkey s\n");
-    const test::ProgramRun record =
-        test::RunProgram(dir_.path(), {KENO_BINARY, "--headless", "--script", "script.txt", "--record", "session.krec"});
+    const test::ProgramRun record = test::RunProgram(
+        dir_.path(), {KENO_BINARY, "--headless", "--script", "script.txt", "--record", "session.krec"});
     ASSERT_EQ(record.status, 0) << record.output;
     std::filesystem::rename(dir_ / "session.krec", dir_ / "played.krec");
     Start({"--replay", "played.krec"});
@@ -392,9 +396,8 @@ TEST_F(RecordedWindowGame, AReplayInTheWindowShowsTheRecordedGame) {
     EXPECT_EQ(outcome_.status, 0) << outcome_.output;
     EXPECT_NE(outcome_.output.find("keno: replay stopped"), std::string::npos) << outcome_.output;
 
-    const test::ProgramRun replay = test::RunProgram(
-        replayed_.path(), {KENO_BINARY, "--headless", "--replay", (dir_ / "played.krec").string(), "--screenshot",
-                           "replay.png", "--state", "replay.json"});
+    const test::ProgramRun replay =
+        Replay({"--screenshot", "replay.png", "--state", "replay.json"}, nullptr, "played.krec");
     ASSERT_EQ(replay.status, 0) << replay.output;
     const std::vector<uint8_t> again = Png(replayed_ / "replay.png");
     ASSERT_EQ(again.size(), std::size_t{kPageWidth} * kPageHeight);

@@ -208,7 +208,8 @@ FileSink::FileSink(const std::filesystem::path& file) : path_(file) {
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) return;
         if (errno != EEXIST || n > 9999)
-            throw OutputError("cannot write recording " + path_.string() + ": " + std::generic_category().message(errno));
+            throw OutputError("cannot write recording " + path_.string() + ": " +
+                              std::generic_category().message(errno));
         path_ = file.parent_path() / (stem + "-" + std::to_string(n) + extension);
     }
 }
