@@ -249,13 +249,14 @@ protected:
         return test::RunProgram((in ? *in : replayed_).path(), args);
     }
 
-    // The credits after the games so far, from a replay of the recording as it stands.
-    int CreditsSoFar() {
+    // The state so far, from a replay of the recording as it stands.
+    nlohmann::json StateSoFar() {
         const test::TempDir scratch;
         const test::ProgramRun run = Replay({"--state", "s.json"}, &scratch);
         EXPECT_EQ(run.status, 0) << run.output;
-        return nlohmann::json::parse(test::ReadFile(scratch / "s.json"))["credits"].get<int>();
+        return nlohmann::json::parse(test::ReadFile(scratch / "s.json"));
     }
+    int CreditsSoFar() { return StateSoFar()["credits"].get<int>(); }
 
     std::vector<uint8_t> Png(const std::filesystem::path& file) {
         int width = 0, height = 0;
@@ -294,6 +295,10 @@ TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
         ASSERT_EQ(Xdotool({"type", line}).status, 0);
         Key("Return");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (line[0] == 'x') {
+            const std::string text = StateSoFar()["text"].dump();
+            EXPECT_NE(text.find("Redo from start"), std::string::npos) << text;
+        }
     }
     ASSERT_TRUE(Until("cell 71 picked", [](const Shot& s) { return s.Color(test::CellPoint(71)) == 7; }));
     Key("Return");  // an empty line ends the picking
