@@ -12,7 +12,14 @@ Replayer::Replayer(Backend& inner, const Recording& recording, Options options)
       options_(std::move(options)),
       clock_(recording.setup.start_hundredths) {}
 
-void Replayer::CheckStopped() const {
+// The wrapped backend ends the run itself when the window is closed or a signal comes.
+void Replayer::Wait(const std::function<void()>& wait) {
+    try {
+        wait();
+    } catch (const ProgramEnd&) {
+        stopped_ = true;
+        throw;
+    }
     if (stopped_) throw ProgramEnd{};
 }
 
@@ -26,8 +33,7 @@ void Replayer::CallStarted() {
             ++next_;
             continue;
         }
-        inner_.WaitUntil(e.t_us);
-        CheckStopped();
+        Wait([&] { inner_.WaitUntil(e.t_us); });
         std::size_t used = 1;
         const std::string line = Describe(next_, used);
         if (options_.on_input && !line.empty()) options_.on_input(line);
@@ -50,8 +56,7 @@ void Replayer::Deliver(const RecordedEvent& e) {
 void Replayer::RunOut() {
     if (!options_.hold_at_end) throw InputExhausted{};
     for (;;) {
-        inner_.WaitForInput();
-        CheckStopped();
+        Wait([&] { inner_.WaitForInput(); });
     }
 }
 
@@ -91,8 +96,7 @@ int64_t Replayer::ClockHundredths() {
 
 void Replayer::WaitUntil(int64_t t_us) {
     Count();
-    inner_.WaitUntil(t_us);
-    CheckStopped();
+    Wait([&] { inner_.WaitUntil(t_us); });
 }
 
 // The recorded run found input here, or woke for nothing; once the events are used up, no

@@ -38,7 +38,8 @@ public:
     // delivered), else what differs first.
     std::optional<std::string> Difference(const nlohmann::ordered_json& digest) const;
     bool RecordedRunEnded() const { return recording_.end.has_value(); }
-    // The viewer stopped the replay before the recording's end.
+    // The viewer stopped the replay before the recording's end (a key, a click, the close
+    // button, a signal).
     bool Stopped() const { return stopped_; }
 
 private:
@@ -54,8 +55,8 @@ private:
     // No more input will come: ends the run as a script at its end does, or holds the last
     // frame until the viewer stops the replay.
     [[noreturn]] void RunOut();
-    // Ends the run when the viewer asked for it.
-    void CheckStopped() const;
+    // Runs a wait of the wrapped backend; ends the run when the viewer asked for it.
+    void Wait(const std::function<void()>& wait);
     // The script line of the events from `first` on in this call; sets `used` to how many
     // it covers (a move, a press and a release of the same buttons are one click).
     std::string Describe(std::size_t first, std::size_t& used) const;
