@@ -158,6 +158,13 @@ TEST(RecordingVerdict, AMismatchIsNamedAndAnUnendedRunHasNoVerdict) {
     EXPECT_NE(changed.output.find("differs from the recording: credits: recorded 5, replayed "), std::string::npos)
         << changed.output;
 
+    // An event ever so many calls ahead: the replay waits for it a while, then stops with it left.
+    WriteFile(dir / "astray.krec", recording.substr(0, recording.find("\n3 0 k 78\n")) + "\n999999999999 0 k 78\n");
+    const ProgramRun astray = Keno(dir, {"--headless", "--replay", "astray.krec"});
+    EXPECT_EQ(astray.status, 4) << astray.output;
+    EXPECT_NE(astray.output.find("the replay ended with 1 event of the recording left"), std::string::npos)
+        << astray.output;
+
     WriteFile(dir / "unended.krec", recording.substr(0, recording.rfind("end {")));
     const ProgramRun unended = Keno(dir, {"--headless", "--replay", "unended.krec", "--state", "s.json"});
     EXPECT_EQ(unended.status, 0) << unended.output;

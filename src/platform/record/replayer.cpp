@@ -100,18 +100,21 @@ void Replayer::WaitUntil(int64_t t_us) {
 }
 
 // The recorded run found input here, or woke for nothing; once the events are used up, no
-// input will come.
+// input will come. The backends wake the game only with input, so a replay that waits for
+// nothing this often has gone astray (a recording whose next event lies ever so many calls
+// ahead would otherwise keep it polling without end): it ends there, its events left over.
 void Replayer::WaitForInput() {
     const std::size_t before = next_;
     Count();
-    if (next_ != before || next_ < recording_.events.size()) return;
+    empty_waits_ = next_ == before ? empty_waits_ + 1 : 0;
+    if (next_ < recording_.events.size() && empty_waits_ <= kMaxEmptyWaits) return;
     RunOut();
 }
 
 std::optional<std::string> Replayer::Difference(const nlohmann::ordered_json& digest) const {
     if (next_ < recording_.events.size())
-        return "the replay ended with " + std::to_string(recording_.events.size() - next_) +
-               " events of the recording left";
+        return "the replay ended with " + std::to_string(recording_.events.size() - next_) + " event" +
+               (recording_.events.size() - next_ == 1 ? "" : "s") + " of the recording left";
     if (!recording_.end) return std::nullopt;
     return FirstDifference(*recording_.end, digest);
 }

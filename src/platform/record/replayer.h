@@ -64,6 +64,8 @@ private:
     const Recording& recording_;
     Options options_;
     std::size_t next_ = 0;  // the next event to deliver
+    static constexpr int kMaxEmptyWaits = 100'000;
+    int empty_waits_ = 0;  // waits for input in a row that found no event
     int64_t clock_;
     bool stopped_ = false;
 };
