@@ -1,5 +1,9 @@
 // keno: the game in a window, or headless (--headless) on a virtual clock driven by a script;
 // either recorded (--record) or played back from a recording (--replay).
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -125,11 +129,31 @@ int ReplayInWindow(const Options& o) {
     return Replay(window, recording, o, {true, {}});
 }
 
+// How far the odds of the game's own draw have come, on a terminal once they take longer
+// than half a second.
+keno::Progress TerminalProgress() {
+    if (!isatty(STDERR_FILENO)) return {};
+    const auto start = std::chrono::steady_clock::now();
+    return [start, shown = false](double done) mutable {
+        if (!shown && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) return;
+        shown = true;
+        std::cerr << (done < 1 ? "\rworking out the game's own draw: " + std::to_string(std::lround(100 * done)) + "%"
+                               : std::string("\r\033[K"))
+                  << std::flush;
+    };
+}
+
+std::string OddsText(const Options& o) {
+    if (o.picks.empty()) return o.json ? keno::OddsJson() : keno::OddsTable();
+    const keno::PicksOdds odds = keno::OddsForPicks(o.picks, TerminalProgress());
+    return o.json ? keno::PicksOddsJson(odds) : keno::PicksOddsTable(odds);
+}
+
 int Run(const Options& o) {
     switch (o.action) {
     case Options::Action::Help: std::cout << keno::HelpText(); break;
     case Options::Action::Version: std::cout << keno::VersionText(); break;
-    case Options::Action::Odds: std::cout << (o.json ? keno::OddsJson() : keno::OddsTable()); break;
+    case Options::Action::Odds: std::cout << OddsText(o); break;
     case Options::Action::Play:
         if (o.replay) return o.headless ? ReplayHeadless(o) : ReplayInWindow(o);
         return o.headless ? RunHeadless(o) : RunDesktop(o);

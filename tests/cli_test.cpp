@@ -190,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Options& o) { return o.trace == "/dev/null"; }},
         GoodCase{"Odds", {"--odds"}, [](const Options& o) { return o.action == Options::Action::Odds && !o.json; }},
         GoodCase{"OddsJson", {"--odds", "--json"}, [](const Options& o) { return o.action == Options::Action::Odds && o.json; }},
+        GoodCase{"OddsForPicks", {"--odds", "--picks", "5,17,23,34"},
+                 [](const Options& o) { return o.picks == std::vector<int>{5, 17, 23, 34} && !o.json; }},
+        GoodCase{"OddsForTenPicksAsJson", {"--json", "--picks", "80,1,2,3,4,5,6,7,8,9", "--odds"},
+                 [](const Options& o) { return o.picks.size() == 10 && o.picks[0] == 80 && o.json; }},
         GoodCase{"Help", {"--help"}, [](const Options& o) { return o.action == Options::Action::Help; }},
         GoodCase{"Version", {"--version"}, [](const Options& o) { return o.action == Options::Action::Version; }}),
     [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
@@ -315,6 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"Version", "--version", ExitStatus::Ok, "keno "},
         BinaryCase{"Odds", "--odds", ExitStatus::Ok, "return to player"},
         BinaryCase{"OddsJson", "--odds --json", ExitStatus::Ok, "\"return_to_player\""},
+        BinaryCase{"OddsForPicks", "--odds --picks 5,17,23,34", ExitStatus::Ok,
+                   "  return to player: 86.1354% ideal, 72.1425% in the game's own draw"},
+        BinaryCase{"OddsForPicksJson", "--odds --picks 5,17,23,34 --json", ExitStatus::Ok, "\"never_paid\""},
         BinaryCase{"HeadlessRun", "--headless --script s.txt", ExitStatus::Ok, ""},
         BinaryCase{"UsageErrorPointsToHelp", "--scale 2x", ExitStatus::Usage, "keno --help lists every option"},
         BinaryCase{"EmptyMouse", "--headless --script s.txt --mouse ''", ExitStatus::Usage, "not ''"},
@@ -323,11 +330,50 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"BadDir", "--headless --script s.txt --dir file.txt", ExitStatus::Usage, "not a directory"}),
     [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.name); });
 
+// Bad picks for --odds: the binary refuses them with status 2 and says why.
+struct BadPicksCase {
+    const char* name;
+    const char* args;
+    const char* message;
+};
+void PrintTo(const BadPicksCase& c, std::ostream* out) { *out << c.name; }
+
+class BadPicks : public testing::TestWithParam<BadPicksCase> {};
+
+TEST_P(BadPicks, AreRefusedWithStatusTwo) {
+    TempDir dir;
+    const Result r = RunKeno(dir, GetParam().args);
+    EXPECT_EQ(r.status, ToInt(ExitStatus::Usage)) << r.output;
+    EXPECT_EQ(r.output.rfind("keno: ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BadPicks,
+    testing::Values(
+        BadPicksCase{"Empty", "--odds --picks ''", "--picks takes 1 to 10 different numbers from 1 to 80, "
+                                                   "separated by commas: none given"},
+        BadPicksCase{"Missing", "--odds --picks", "--picks needs a value"},
+        BadPicksCase{"Zero", "--odds --picks 5,0,7", "'0' is not a number from 1 to 80"},
+        BadPicksCase{"EightyOne", "--odds --picks 81", "'81' is not a number from 1 to 80"},
+        BadPicksCase{"Negative", "--odds --picks -5", "'-5' is not a number from 1 to 80"},
+        BadPicksCase{"Twice", "--odds --picks 5,17,5", "5 is given twice"},
+        BadPicksCase{"Eleven", "--odds --picks 1,2,3,4,5,6,7,8,9,10,11", "more than 10 numbers"},
+        BadPicksCase{"Words", "--odds --picks five", "'five' is not a number from 1 to 80"},
+        BadPicksCase{"Decimal", "--odds --picks 5.5", "'5.5' is not a number from 1 to 80"},
+        BadPicksCase{"Blank", "--odds --picks '5, 17'", "' 17' is not a number from 1 to 80"},
+        BadPicksCase{"EmptyItem", "--odds --picks 5,,17", "'' is not a number from 1 to 80"},
+        BadPicksCase{"TrailingComma", "--odds --picks 5,17,", "'' is not a number from 1 to 80"},
+        BadPicksCase{"WithoutOdds", "--picks 5,17", "--picks goes with --odds"},
+        BadPicksCase{"WithHelp", "--help --picks 5,17", "--picks goes with --odds"},
+        BadPicksCase{"WithPlayOptions", "--odds --picks 5 --mouse none", "take no other options"}),
+    [](const testing::TestParamInfo<BadPicksCase>& info) { return std::string(info.param.name); });
+
 // Every option a player or a tool may use, and every exit status: --help, the README and the
 // manual page must each name them all.
 const char* const kEveryOption[] = {"--dir",    "--mouse",      "--no-vga", "--record", "--replay", "--scale", "--fullscreen", "--volume",
                                     "--headless", "--script",   "--clock",  "--screenshot", "--state", "--trace",
-                                    "--odds",   "--json",       "--help",   "--version"};
+                                    "--odds",   "--json",       "--picks",  "--help",   "--version"};
 
 TEST(CommandLine, HelpAndOddsFitEightyColumns) {
     TempDir dir;
