@@ -151,6 +151,13 @@ TEST(RecordingPicks, TheReplayReadsTheRecordedFileAndSavesTheSameBytes) {
 // that did not end replays to its last event and gives no verdict.
 TEST(RecordingVerdict, AMismatchIsNamedAndAnUnendedRunHasNoVerdict) {
     TempDir dir;
+    // The last event is the key that quits: the replay acts on it before it runs out.
+    Record(dir, "key x\nkey q\n");
+    const ProgramRun quit = Keno(dir, {"--headless", "--replay", "session.krec"});
+    EXPECT_EQ(quit.status, 0) << quit.output;
+    EXPECT_NE(quit.output.find("the replay matches the recording"), std::string::npos) << quit.output;
+    std::filesystem::remove(dir / "session.krec");
+
     const std::string recording = Record(dir, "key x\nkey 2\nkey s\n");
     WriteFile(dir / "changed.krec", std::regex_replace(recording, std::regex("\"credits\":[0-9]+"), "\"credits\":5"));
     const ProgramRun changed = Keno(dir, {"--headless", "--replay", "changed.krec"});

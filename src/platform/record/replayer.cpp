@@ -106,8 +106,11 @@ void Replayer::WaitUntil(int64_t t_us) {
 void Replayer::WaitForInput() {
     const std::size_t before = next_;
     Count();
-    empty_waits_ = next_ == before ? empty_waits_ + 1 : 0;
-    if (next_ < recording_.events.size() && empty_waits_ <= kMaxEmptyWaits) return;
+    if (next_ != before) {
+        empty_waits_ = 0;
+        return;
+    }
+    if (next_ < recording_.events.size() && ++empty_waits_ <= kMaxEmptyWaits) return;
     RunOut();
 }
 
