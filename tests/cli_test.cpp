@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return o.action == Options::Action::Play && !o.headless && o.setup.directory == "." &&
                             o.setup.vga && o.setup.mouse.installed && o.setup.mouse.present &&
                             o.setup.mouse.buttons == 2 && o.desktop.scale == 0 && !o.desktop.fullscreen &&
-                            o.desktop.volume == 100;
+                            !o.desktop.integer_scale && o.desktop.volume == 100;
                  }},
         GoodCase{"DirMissingIsMadeLater", {"--dir", "{dir}/new/keno"},
                  [](const Options& o) {
@@ -169,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"ScaleOne", {"--scale", "1"}, [](const Options& o) { return o.desktop.scale == 1; }},
         GoodCase{"ScaleEight", {"--scale", "8"}, [](const Options& o) { return o.desktop.scale == 8; }},
         GoodCase{"Fullscreen", {"--fullscreen"}, [](const Options& o) { return o.desktop.fullscreen; }},
+        GoodCase{"IntegerScale", {"--integer-scale"}, [](const Options& o) { return o.desktop.integer_scale; }},
         GoodCase{"VolumeSilent", {"--volume", "0"}, [](const Options& o) { return o.desktop.volume == 0; }},
         GoodCase{"VolumeHalf", {"--volume", "50"}, [](const Options& o) { return o.desktop.volume == 50; }},
         GoodCase{"LastOneWins", {"--volume", "10", "--volume", "20"}, [](const Options& o) { return o.desktop.volume == 20; }},
@@ -261,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--script, --clock, --screenshot, --state and --trace go with --headless"},
         BadCase{"ClockWithoutHeadless", {"--clock", "5"}, "go with --headless"},
         BadCase{"WindowOptionHeadless", {"--headless", "--script", kScript, "--scale", "2"},
-                "--scale, --fullscreen and --volume go with the window, not --headless"},
+                "--scale, --fullscreen, --integer-scale and --volume go with the window, not --headless"},
         BadCase{"RecordAndReplay", {"--record", "r.krec", "--replay", "r.krec"}, "--record and --replay go one at a time"},
         BadCase{"ScriptAndReplay", {"--headless", "--script", kScript, "--replay", "r.krec"},
                 "--script and --replay go one at a time"},
@@ -371,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every option a player or a tool may use, and every exit status: --help, the README and the
 // manual page must each name them all.
-const char* const kEveryOption[] = {"--dir",    "--mouse",      "--no-vga", "--record", "--replay", "--scale", "--fullscreen", "--volume",
+const char* const kEveryOption[] = {"--dir",      "--mouse",  "--no-vga", "--record",     "--replay", "--scale",
+                                    "--fullscreen", "--integer-scale", "--volume",
                                     "--headless", "--script",   "--clock",  "--screenshot", "--state", "--trace",
                                     "--odds",   "--json",       "--picks",  "--help",   "--version"};
 
