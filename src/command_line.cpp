@@ -123,6 +123,14 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { o.setup.mouse = Mouse(v); }},
     {"--no-vga", nullptr, Group::Play, "the switch to the graphics page fails, as without VGA",
      [](Options& o, const std::string&) { o.setup.vga = false; }},
+    {"--record", "FILE", Group::Play,
+     "record the session into FILE to replay it (docs/recording.md); an existing FILE is kept and "
+     "the recording takes the next free numbered name",
+     [](Options& o, const std::string& v) { o.record = v; }},
+    {"--replay", "FILE", Group::Play,
+     "play a recording back: in the window in real time with its sound (any key stops it), or "
+     "with --headless at full speed, checked against the recording's end",
+     [](Options& o, const std::string& v) { o.replay = v; }},
     {"--scale", "N", Group::Window,
      "the window's first size: N times 640 x 480, 1 to 8 (default: 2 where it fits)",
      [](Options& o, const std::string& v) { o.desktop.scale = static_cast<int>(Number("--scale", v, 1, 8)); }},
@@ -133,7 +141,7 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string&) { o.desktop.integer_scale = true; }},
     {"--volume", "0..100", Group::Window, "the loudness of the tones, in percent (default 100)",
      [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
-    {"--headless", nullptr, Group::Headless, "play headless; needs --script",
+    {"--headless", nullptr, Group::Headless, "play headless; needs --script or --replay",
      [](Options& o, const std::string&) { o.headless = true; }},
     {"--script", "FILE", Group::Headless, "the input: key, type, click, wait, screenshot and state lines",
      [](Options& o, const std::string& v) { o.script = v; }},
@@ -208,7 +216,9 @@ void CheckCombination(const Options& o, const Given& given) {
         throw UsageError{"--help, --version and --odds take no other options (--odds takes --json and --picks)"};
     if (o.json && o.action != Options::Action::Odds) throw UsageError{"--json goes with --odds"};
     if (!o.picks.empty() && o.action != Options::Action::Odds) throw UsageError{"--picks goes with --odds"};
-    if (o.headless && !o.script) throw UsageError{"--headless needs --script FILE"};
+    if (o.headless && !o.script && !o.replay) throw UsageError{"--headless needs --script FILE or --replay FILE"};
+    if (o.script && o.replay) throw UsageError{"--script and --replay go one at a time"};
+    if (o.record && o.replay) throw UsageError{"--record and --replay go one at a time"};
     if (!o.headless && used(Group::Headless)) throw UsageError{NamesOf(Group::Headless) + " go with --headless"};
     if (o.headless && used(Group::Window))
         throw UsageError{NamesOf(Group::Window) + " go with the window, not --headless"};
@@ -250,10 +260,11 @@ const RunFile* SameAs(const fs::path& output, const std::vector<RunFile>& files)
     return nullptr;
 }
 
-// The script and the picks file.
+// The script or the recording played back, and the picks file.
 std::vector<RunFile> Inputs(const Options& o) {
     std::vector<RunFile> files;
     if (o.script) files.push_back({"the script", *o.script});
+    if (o.replay) files.push_back({"the recording played back", *o.replay});
     files.push_back({"the picks file", TextFiles(o.setup.directory).Resolve(kPicksFile)});
     return files;
 }
@@ -262,7 +273,7 @@ void CheckPaths(const Options& o) {
     CheckDirectory(o.setup.directory);
     std::vector<RunFile> files = Inputs(o);
     const std::pair<const char*, const std::optional<fs::path>&> outputs[] = {
-        {"--screenshot", o.screenshot}, {"--state", o.state}, {"--trace", o.trace}};
+        {"--screenshot", o.screenshot}, {"--state", o.state}, {"--trace", o.trace}, {"--record", o.record}};
     for (const auto& [option, file] : outputs) {
         if (!file) continue;
         if (const RunFile* same = SameAs(*file, files))
@@ -295,7 +306,7 @@ std::string Wrap(const std::string& text, std::size_t indent, std::size_t width)
 
 std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs) {
     std::vector<RunFile> files = Inputs(o);
-    for (const auto& output : {o.screenshot, o.state, o.trace})
+    for (const auto& output : {o.screenshot, o.state, o.trace, o.record})
         if (output) files.push_back({"an output of the command line", *output});
     for (const ScriptOutput& output : outputs)
         if (const RunFile* same = SameAs(output.file, files))
@@ -315,6 +326,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         given[static_cast<int>(option->group)] = true;
     }
     CheckCombination(o, given);
+    for (const char* setup : {"--mouse", "--no-vga", "--clock"})
+        if (o.replay && std::find(args.begin(), args.end(), setup) != args.end())
+            throw UsageError{std::string("--replay takes the mouse, the VGA and the clock from the recording, not ") +
+                             setup};
     CheckPaths(o);
     return o;
 }
@@ -322,6 +337,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: keno [OPTION]...                              play in a window\n"
            "       keno --headless --script FILE [OPTION]...     play from a script\n"
+           "       keno [--headless] --replay FILE [OPTION]...   play a recording back\n"
            "       keno --odds [--picks N,N,...] [--json] | --help | --version\n";
 }
 
