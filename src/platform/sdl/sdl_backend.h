@@ -15,7 +15,7 @@
 #include "platform/backend.h"
 #include "platform/end_signals.h"
 #include "platform/sdl/device_clock.h"
-#include "platform/sdl/square_wave.h"
+#include "platform/square_wave.h"
 #include "platform/system_clock.h"
 
 namespace keno {
