@@ -1,0 +1,384 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "platform/keys.h"
+#include "platform/page.h"
+#include "platform/palette.h"
+#include "platform/platform.h"
+
+// The browser's side, kept together: the page's state lives in Module.kenoWeb.
+
+// The canvas, the event listeners and the sound. Events wait in a queue of
+// [kind, a, b] until a wait takes them: 1 a key (a: character, or 256 + scan code),
+// 2 the pointer moved to (a, b), 3 buttons pressed, 4 buttons released (a: the bits).
+EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
+    const w = Module.kenoWeb = Module.kenoWeb || {};
+    w.events = [];
+    w.keys = new Map();
+    w.tones = [];
+    w.wake = null;
+    w.frames = 0;
+    w.waitingForInput = false;
+    const canvas = document.getElementById("screen");
+    canvas.width = width;
+    canvas.height = height;
+    w.context2d = canvas.getContext("2d", {alpha: false});
+    const push = (kind, a, b, input) => {
+        w.events.push([kind, a, b]);
+        if (input && w.wake) w.wake();
+    };
+    const startSound = () => {
+        if (w.audio && w.audio.state === "suspended") w.audio.resume();
+    };
+    window.addEventListener("keydown", e => {
+        startSound();
+        if (e.ctrlKey || e.metaKey || e.altKey) return;
+        let key = w.keys.get(e.code);
+        if (key === undefined && e.key.length === 1 && e.key.charCodeAt(0) >= 32 && e.key.charCodeAt(0) <= 126)
+            key = e.key.charCodeAt(0);
+        if (key === undefined) return;
+        e.preventDefault();
+        push(1, key, 0, true);
+    });
+    const at = e => {
+        const r = canvas.getBoundingClientRect();
+        return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
+    };
+    const bit = e => (e.pointerType === "mouse" ? [1, 4, 2][e.button] || 0 : 1);
+    canvas.addEventListener("pointermove", e => push(2, ...at(e), false));
+    canvas.addEventListener("pointerdown", e => {
+        startSound();
+        e.preventDefault();
+        canvas.setPointerCapture(e.pointerId);
+        push(2, ...at(e), false);
+        push(3, bit(e), 0, true);
+    });
+    canvas.addEventListener("pointerup", e => {
+        push(2, ...at(e), false);
+        push(4, bit(e), 0, true);
+    });
+    canvas.addEventListener("pointercancel", e => push(4, bit(e), 0, true));
+    canvas.addEventListener("contextmenu", e => e.preventDefault());
+
+    // The worklet plays the wave as the game renders it: blocks of samples placed at their
+    // frame of the audio context, silence where there is none.
+    const worklet = "class KenoWave extends AudioWorkletProcessor {" +
+        "constructor() { super(); this.blocks = []; this.port.onmessage = e => this.blocks.push(e.data); }" +
+        "process(inputs, outputs) {" +
+        "  const out = outputs[0][0], from = currentFrame, to = from + out.length;" +
+        "  while (this.blocks.length && this.blocks[0].frame + this.blocks[0].samples.length <= from) this.blocks.shift();" +
+        "  for (const b of this.blocks) {" +
+        "    if (b.frame >= to) break;" +
+        "    for (let f = Math.max(from, b.frame); f < Math.min(to, b.frame + b.samples.length); ++f) out[f - from] = b.samples[f - b.frame];" +
+        "  }" +
+        "  return true;" +
+        "} }" +
+        "registerProcessor(\"keno-wave\", KenoWave);";
+    const noSound = () => {
+        w.node = null;
+        Module.notice("No sound: this browser cannot play the tones; the game goes on silently.");
+    };
+    try {
+        w.audio = new AudioContext({sampleRate: sample_rate, latencyHint: "interactive"});
+        const url = URL.createObjectURL(new Blob([worklet], {type: "application/javascript"}));
+        w.audio.audioWorklet.addModule(url).then(() => {
+            w.node = new AudioWorkletNode(w.audio, "keno-wave", {numberOfInputs: 0, outputChannelCount: [1]});
+            w.node.connect(w.audio.destination);
+        }, noSound);
+    } catch (e) {
+        noSound();
+    }
+});
+
+// Whether a key event of KeyboardEvent.code `code` is a game key, and which.
+EM_JS(void, keno_web_map_key, (const char* code, int key), { Module.kenoWeb.keys.set(UTF8ToString(code), key); });
+
+// The oldest queued event's kind (0: none) and values.
+EM_JS(int, keno_web_take_event, (int* a, int* b), {
+    const e = Module.kenoWeb.events.shift();
+    if (!e) return 0;
+    HEAP32[a >> 2] = e[1];
+    HEAP32[b >> 2] = e[2];
+    return e[0];
+});
+
+EM_JS(void, keno_web_present, (const uint32_t* pixels, int width, int height), {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    const w = Module.kenoWeb;
+    w.context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
+    w.frames++;
+    w.lastFrameAt = performance.now();
+});
+
+// Resolves at performance.now() = until_ms, or at the first key or button when for_input:
+// a timer to within 2 ms of the time, then message hops, so that the game's tones keep their
+// length to a fraction of a millisecond.
+EM_ASYNC_JS(void, keno_web_sleep, (double until_ms, int for_input), {
+    const w = Module.kenoWeb;
+    if (!w.hop) {
+        w.hop = new MessageChannel();
+        w.hop.port1.onmessage = () => w.check();
+    }
+    await new Promise(resolve => {
+        let timer = 0;
+        const done = () => {
+            clearTimeout(timer);
+            w.wake = null;
+            w.check = null;
+            w.waitingForInput = false;
+            resolve();
+        };
+        if (for_input) {
+            w.wake = done;
+            w.waitingForInput = true;
+            if (w.events.length) return done();
+        }
+        w.check = () => {
+            const left = until_ms - performance.now();
+            if (left <= 0) done();
+            else if (left > 2) timer = setTimeout(w.check, left - 2);
+            else w.hop.port2.postMessage(0);
+        };
+        w.check();
+    });
+});
+
+// The audio context's frame now (-1 while it does not run) and the page's time then.
+EM_JS(double, keno_web_audio_frame, (double* now_ms), {
+    const w = Module.kenoWeb;
+    HEAPF64[now_ms >> 3] = performance.now();
+    return w.node && w.audio.state === "running" ? w.audio.currentTime * w.audio.sampleRate : -1;
+});
+
+EM_JS(void, keno_web_audio_block, (const float* samples, int count, double frame), {
+    const block = HEAPF32.slice(samples >> 2, (samples >> 2) + count);
+    Module.kenoWeb.node.port.postMessage({frame: frame, samples: block}, [block.buffer]);
+});
+
+// The last tones as the page's clock saw them start, for measurements: [ms, hz, µs long].
+EM_JS(void, keno_web_log_tone, (int hz, double micros), {
+    const tones = Module.kenoWeb.tones;
+    tones.push([performance.now(), hz, micros]);
+    if (tones.length > 4096) tones.shift();
+});
+
+// The page's notice line (index.html).
+EM_JS(void, keno_web_notice, (const char* text), { Module.notice(UTF8ToString(text)); });
+
+// Mounts IndexedDB at `dir` and loads what it holds; 0 when IndexedDB cannot be had (the
+// folder is then in memory only). A later failed save to IndexedDB (storage refused, the
+// quota full) keeps the picks in memory for this visit and says so.
+EM_ASYNC_JS(int, keno_web_mount_picks, (const char* dir, const char* notice), {
+    const path = UTF8ToString(dir);
+    const lost = UTF8ToString(notice);
+    FS.mkdirTree(path);
+    const opens = await new Promise(resolve => {
+        try {
+            const request = indexedDB.open("keno-probe");
+            request.onsuccess = () => { request.result.close(); resolve(true); };
+            request.onerror = () => resolve(false);
+            request.onblocked = () => resolve(false);
+        } catch (e) {
+            resolve(false);
+        }
+    });
+    if (!opens) {
+        FS.mount(MEMFS, {}, path);
+        return 0;
+    }
+    const kept = Object.assign({}, IDBFS, {
+        syncfs: (mount, populate, callback) => IDBFS.syncfs(mount, populate, error => {
+            if (error) Module.notice(lost);
+            callback(null);
+        })
+    });
+    FS.mount(kept, {}, path);
+    return await new Promise(resolve => FS.syncfs(true, error => resolve(error ? 0 : 1)));
+});
+
+namespace keno {
+namespace {
+
+// The game's keys without a printable character, by KeyboardEvent.code: the desktop's
+// table (Enter, Esc, Backspace, Tab, F1 to F10 and the cursor block). The browser's own
+// keys (Backspace back, Tab focus, the arrows scrolling, F1 help) are the game's while the
+// page has the focus.
+struct WebKey {
+    std::string_view code;
+    int key;  // the character, or kExtended + the scan code
+};
+constexpr int kExtended = 256;
+constexpr std::array<WebKey, 25> kKeys = {{
+    {"Enter", '\r'}, {"NumpadEnter", '\r'}, {"Escape", '\x1B'}, {"Backspace", '\b'}, {"Tab", '\t'},
+    {"F1", kExtended + scan::kF1}, {"F2", kExtended + scan::kF1 + 1}, {"F3", kExtended + scan::kF1 + 2},
+    {"F4", kExtended + scan::kF1 + 3}, {"F5", kExtended + scan::kF1 + 4}, {"F6", kExtended + scan::kF1 + 5},
+    {"F7", kExtended + scan::kF1 + 6}, {"F8", kExtended + scan::kF1 + 7}, {"F9", kExtended + scan::kF1 + 8},
+    {"F10", kExtended + scan::kF10}, {"Home", kExtended + scan::kHome}, {"ArrowUp", kExtended + scan::kUp},
+    {"PageUp", kExtended + scan::kPgUp}, {"ArrowLeft", kExtended + scan::kLeft},
+    {"ArrowRight", kExtended + scan::kRight}, {"End", kExtended + scan::kEnd},
+    {"ArrowDown", kExtended + scan::kDown}, {"PageDown", kExtended + scan::kPgDn},
+    {"Insert", kExtended + scan::kIns}, {"Delete", kExtended + scan::kDel},
+}};
+
+enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4 };
+
+constexpr int kSampleRate = SquareWave::kSampleRate;
+constexpr double kSamplesPerMicro = kSampleRate / 1e6;
+// A tone is placed this far past the audio clock's frame of its start: the clock moves in
+// render quanta of 128 frames, and the block must reach the worklet before it plays.
+constexpr int64_t kLeadFrames = 1'024;
+// The worklet is fed this far ahead of the audio clock; the waits wake this often while
+// there is sound to feed.
+constexpr int64_t kAheadFrames = 12'000;
+constexpr int64_t kFeedMicros = 100'000;
+// Waits that do not sleep still yield this often, so that the page stays alive.
+constexpr int64_t kYieldMicros = 16'667;
+constexpr int kMaxAudibleHz = 20'000;
+constexpr double kPeak = 8231;  // -12 dBFS
+
+// The palette as canvas bytes R, G, B, A (little-endian words).
+constexpr std::array<uint32_t, 16> kAbgr = [] {
+    std::array<uint32_t, 16> abgr{};
+    for (std::size_t i = 0; i < abgr.size(); ++i) {
+        const Rgb c = kVgaPalette[i];
+        abgr[i] = 0xFF000000u | uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r;
+    }
+    return abgr;
+}();
+
+}  // namespace
+
+std::filesystem::path MountPicksFolder() {
+    static constexpr const char* kFolder = "/picks";
+    static constexpr const char* kNotLost = "Picks will not be kept: this browser does not let the game store them.";
+    if (!keno_web_mount_picks(kFolder, kNotLost)) ShowNotice(kNotLost);
+    return kFolder;
+}
+
+void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
+
+WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(kPeak) {
+    keno_web_open(kPageWidth, kPageHeight, kSampleRate);
+    for (const WebKey& k : kKeys) keno_web_map_key(std::string(k.code).c_str(), k.key);
+    keno_web_present(frame_.data(), kPageWidth, kPageHeight);
+}
+
+void WebBackend::WaitUntil(int64_t t_us) {
+    for (;;) {
+        TakeEvents();
+        FeedSound();
+        const int64_t now = NowMicros();
+        if (now >= t_us && now - last_yield_us_ < kYieldMicros) return;
+        const int64_t wake = wave_.Idle() ? t_us : std::min(t_us, now + kFeedMicros);
+        Yield(wake, false);
+        if (NowMicros() >= t_us) {
+            TakeEvents();
+            return;
+        }
+    }
+}
+
+void WebBackend::WaitForInput() {
+    for (;;) {
+        if (TakeEvents()) return;
+        FeedSound();
+        Yield(NowMicros() + (wave_.Idle() ? 3'600'000'000 : kFeedMicros), true);
+    }
+}
+
+void WebBackend::Yield(int64_t t_us, bool for_input) {
+    if (platform_ && (!shown_ || *shown_ != Showing())) Present(platform_->page);
+    const double start_ms = emscripten_get_now() - static_cast<double>(NowMicros()) / 1000;
+    keno_web_sleep(start_ms + static_cast<double>(t_us) / 1000, for_input);
+    last_yield_us_ = NowMicros();
+}
+
+bool WebBackend::TakeEvents() {
+    bool input = false;
+    int a = 0, b = 0;
+    while (const int kind = keno_web_take_event(&a, &b)) {
+        if (!platform_) continue;
+        switch (kind) {
+        case kKey:
+            platform_->keys.Push(a >= kExtended ? ExtendedKey(a - kExtended) : CharacterKey(static_cast<char>(a)));
+            input = true;
+            break;
+        case kMove: platform_->mouse.MoveTo(a, b); break;
+        case kPress:
+            platform_->mouse.Press(a);
+            input = true;
+            break;
+        case kRelease:
+            platform_->mouse.Release(a);
+            input = true;
+            break;
+        default: break;
+        }
+    }
+    return input;
+}
+
+WebBackend::Shown WebBackend::Showing() const {
+    const bool pointer = platform_ && platform_->mouse.CursorVisible();
+    return {platform_->page.Generation(), pointer, pointer ? platform_->mouse.X() : 0,
+            pointer ? platform_->mouse.Y() : 0};
+}
+
+void WebBackend::Present(const Page& page) {
+    const std::vector<uint8_t>& pixels = page.Pixels();
+    std::transform(pixels.begin(), pixels.end(), frame_.begin(), [](uint8_t c) { return kAbgr[c & 15]; });
+    keno_web_present(frame_.data(), kPageWidth, kPageHeight);
+    shown_ = Showing();
+}
+
+void WebBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }
+
+void WebBackend::StartAlert(int64_t start_us) { Schedule(kAlertHz, start_us, start_us + kAlertMicros); }
+
+// A tone that starts where the one before it ended joins it sample for sample; any other
+// starts where the audio clock puts its start, at the earliest where the wave has got to.
+// Inaudible tones only keep the run going.
+void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
+    keno_web_log_tone(hz, static_cast<double>(end_us - start_us));
+    double now_ms = 0;
+    const double frame_now = keno_web_audio_frame(&now_ms);
+    if (frame_now < 0) return;
+    if (start_us != chain_end_us_) {
+        const double ahead_us = static_cast<double>(start_us - NowMicros());
+        const int64_t mapped = std::llround(frame_now + ahead_us * kSamplesPerMicro) + kLeadFrames;
+        // Silence past the wave's end need not be rendered: its timeline moves on.
+        if (wave_.Idle()) offset_ = std::max(offset_, mapped - wave_.Position());
+        chain_end_frame_ = std::max(mapped, wave_.Position() + offset_);
+    }
+    const int64_t start = chain_end_frame_;
+    const int64_t end = start + std::llround(static_cast<double>(end_us - start_us) * kSamplesPerMicro);
+    chain_end_us_ = end_us;
+    chain_end_frame_ = end;
+    if (hz <= kMaxAudibleHz && end > start) wave_.Add({start - offset_, end - offset_, hz});
+    FeedSound();
+}
+
+void WebBackend::FeedSound() {
+    if (wave_.Idle()) return;
+    double now_ms = 0;
+    const double frame_now = keno_web_audio_frame(&now_ms);
+    if (frame_now < 0) return;
+    const int64_t until = std::llround(frame_now) + kAheadFrames;
+    const int64_t from = wave_.Position() + offset_;
+    if (until <= from) return;
+    const int count = static_cast<int>(until - from);
+    samples_.resize(count);
+    floats_.resize(count);
+    wave_.Render(samples_.data(), count);
+    std::transform(samples_.begin(), samples_.end(), floats_.begin(), [](int16_t s) { return s / 32768.0f; });
+    keno_web_audio_block(floats_.data(), count, static_cast<double>(from));
+}
+
+}  // namespace keno

@@ -1,0 +1,76 @@
+// A whole game in headless Chromium, played with real key presses, mouse clicks and taps: the
+// welcome, a bet, picks by mouse, by tap and by keys, the draw, the count-up and GAME OVER,
+// checked at the board's fill points against the palette; then a reload, which must show the
+// saved picks again. Optionally writes the page at GAME OVER as a PNG.
+//   node game_test.mjs WEB_FOLDER [SCREENSHOT.png]
+import { barIs, cellPoint, check, click, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, until } from "./harness.mjs";
+
+const folder = process.argv[2];
+const screenshot = process.argv[3];
+const puppeteer = await loadPuppeteer(folder);
+const { server, url } = await serve(folder);
+const browser = await launch(puppeteer);
+const picks = [5, 23, 67];
+
+async function welcome(page) {
+  await until(page, "the welcome", () => {
+    for (let x = 180; x < 460; ++x) if (kenoColor(x, 38) === 14) return true;
+    return false;
+  });
+}
+
+try {
+  const page = await open(browser, url);
+  await welcome(page);
+  await page.keyboard.press("Enter");
+  await barIs(page, "the bet menu", kBetBar);
+  await page.keyboard.press("2");
+  await barIs(page, "the main menu", kMainBar);
+  await click(page, 60, 440);  // Erase
+  await barIs(page, "the picking bar", kPickBar);
+  await click(page, ...cellPoint(picks[0]));
+  await until(page, "cell 5 picked by a click", p => kenoColor(...p) === 7, cellPoint(picks[0]));
+  await tap(page, ...cellPoint(picks[1]));
+  await until(page, "cell 23 picked by a tap", p => kenoColor(...p) === 7, cellPoint(picks[1]));
+  await page.keyboard.press("x");  // any key: the rest by keys
+  await page.keyboard.type("67");
+  await page.keyboard.press("Enter");
+  await until(page, "cell 67 picked by keys", p => kenoColor(...p) === 7, cellPoint(picks[2]));
+  await page.keyboard.press("Enter");  // an empty entry ends the picking
+  await barIs(page, "the main menu after picking", kMainBar);
+  await page.mouse.move(1, 1);  // the pointer off the board
+  await page.keyboard.press("s");
+  const slots = Array.from({ length: 20 }, (_, k) => slotPoint(k + 1));
+  await until(page, "GAME OVER", (s, bar, menu) =>
+    s.every(p => [4, 9].includes(kenoColor(...p))) && menu.every((x, i) => kenoColor(x, 430) === bar[i]) &&
+    Module.kenoWeb.waitingForInput, slots, kMainBar, [40, 120, 200, 280, 360, 440, 520]);
+  if (screenshot) await page.screenshot({ path: screenshot });
+
+  const colors = await page.evaluate(cells => cells.map(p => kenoColor(...p)),
+                                     Array.from({ length: 80 }, (_, n) => cellPoint(n + 1)));
+  const slotColors = await page.evaluate(s => s.map(p => kenoColor(...p)), slots);
+  let drawn = 0, hits = 0;
+  colors.forEach((c, i) => {
+    const picked = picks.includes(i + 1);
+    check(picked ? c === 4 || c === 7 : c === 9 || c === 1, `cell ${i + 1} is colour ${c}`);
+    drawn += c === 4 || c === 9;
+    hits += c === 4;
+  });
+  check(drawn === 20, `${drawn} cells drawn, not 20`);
+  check(hits === slotColors.filter(c => c === 4).length, "the hit cells and the hit slots differ");
+  check(await page.evaluate(() => kenoColor(152, 6)) === 9, "the top box is not light blue");
+
+  // The picks were saved to IndexedDB: a reload shows them on the new board.
+  await page.reload();
+  await page.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
+  await welcome(page);
+  await page.keyboard.press("Enter");
+  await barIs(page, "the bet menu after the reload", kBetBar);
+  const after = await page.evaluate(cells => cells.map(p => kenoColor(...p)), picks.map(cellPoint));
+  check(after.every(c => c === 7), `after the reload the picks show as ${after}`);
+  check(await page.evaluate(() => document.getElementById("notice").textContent) === "", "a notice showed");
+  console.log("a whole game by keys, clicks and taps; the picks kept over a reload");
+} finally {
+  await browser.close();
+  server.close();
+}
