@@ -17,7 +17,7 @@ using test::PeakDbfs;
 using test::Rms;
 using test::WorstOffHarmonicDb;
 
-constexpr double kPeak = 8231;  // -12 dBFS
+constexpr double kPeak = SquareWave::kFullPeak;
 
 std::vector<int16_t> Render(SquareWave& wave, int count) {
     std::vector<int16_t> out(static_cast<std::size_t>(count));

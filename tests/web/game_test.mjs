@@ -3,7 +3,7 @@
 // checked at the board's fill points against the palette; then a reload, which must show the
 // saved picks again. Optionally writes the page at GAME OVER as a PNG.
 //   node game_test.mjs WEB_FOLDER [SCREENSHOT.png]
-import { barIs, cellPoint, check, click, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, until } from "./harness.mjs";
+import { away, barIs, cellPoint, check, click, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, until } from "./harness.mjs";
 
 const folder = process.argv[2];
 const screenshot = process.argv[3];
@@ -31,19 +31,24 @@ try {
   await click(page, ...cellPoint(picks[0]));
   await until(page, "cell 5 picked by a click", p => kenoColor(...p) === 7, cellPoint(picks[0]));
   await tap(page, ...cellPoint(picks[1]));
-  await until(page, "cell 23 picked by a tap", p => kenoColor(...p) === 7, cellPoint(picks[1]));
+  // The pointer's art hangs right and down from where the tap put it: looked at left of it.
+  await until(page, "cell 23 picked by a tap", p => kenoColor(p[0] - 4, p[1]) === 7, cellPoint(picks[1]));
   await page.keyboard.press("x");  // any key: the rest by keys
   await page.keyboard.type("67");
   await page.keyboard.press("Enter");
   await until(page, "cell 67 picked by keys", p => kenoColor(...p) === 7, cellPoint(picks[2]));
   await page.keyboard.press("Enter");  // an empty entry ends the picking
   await barIs(page, "the main menu after picking", kMainBar);
-  await page.mouse.move(1, 1);  // the pointer off the board
+  await away(page);
   await page.keyboard.press("s");
   const slots = Array.from({ length: 20 }, (_, k) => slotPoint(k + 1));
   await until(page, "GAME OVER", (s, bar, menu) =>
     s.every(p => [4, 9].includes(kenoColor(...p))) && menu.every((x, i) => kenoColor(x, 430) === bar[i]) &&
     Module.kenoWeb.waitingForInput, slots, kMainBar, [40, 120, 200, 280, 360, 440, 520]);
+  // The draw put the pointer back where the last click was (the tap); the mouse moves it off.
+  const frames = await page.evaluate(() => Module.kenoWeb.frames);
+  await away(page);
+  await until(page, "the pointer moved", f => Module.kenoWeb.frames > f && Module.kenoWeb.waitingForInput, frames);
   if (screenshot) await page.screenshot({ path: screenshot });
 
   const colors = await page.evaluate(cells => cells.map(p => kenoColor(...p)),

@@ -106,15 +106,23 @@ export const kMainBar = [1, 1, 1, 1, 1, 1, 1], kBetBar = [1, 1, 1, 1, 9, 9, 1], 
 export const barIs = (page, what, colors) =>
   until(page, what, (x, c) => x.every((v, i) => kenoColor(v, 430) === c[i]), kMenuX, colors);
 
-// A click at page pixel (x, y), through the canvas's scaling on the screen.
+// A click or a tap at page pixel (x, y), through the canvas's scaling on the screen; then the
+// mouse goes to the page's bottom right corner, so that the game's pointer covers none of the
+// points the tests look at.
 export async function click(page, x, y) {
-  const [cx, cy] = await toScreen(page, x, y);
-  await page.mouse.click(cx, cy);
+  await page.mouse.click(...await toScreen(page, x, y));
+  await page.mouse.move(...await toScreen(page, 639, 479));
 }
 
+// A tap moves the game's pointer too; `away` moves it to the corner with the mouse (the
+// browser takes no mouse move for a while after a tap).
 export async function tap(page, x, y) {
-  const [cx, cy] = await toScreen(page, x, y);
-  await page.touchscreen.tap(cx, cy);
+  await page.touchscreen.tap(...await toScreen(page, x, y));
+}
+
+export async function away(page) {
+  await page.mouse.move(...await toScreen(page, 630, 470));
+  await page.mouse.move(...await toScreen(page, 639, 479));
 }
 
 async function toScreen(page, x, y) {

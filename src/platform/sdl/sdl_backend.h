@@ -55,7 +55,6 @@ public:
     int64_t FrameMicros() const { return frame_us_; }
     bool SoundOpen() const { return audio_ != 0; }
 
-    static constexpr int kAlertHz = 800;
     // The sound device: 48 kHz, mono, 512 samples (10.7 ms) a buffer.
     static constexpr int kBufferSamples = 512;
 

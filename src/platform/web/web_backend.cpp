@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/frame.h"
 #include "platform/keys.h"
 #include "platform/page.h"
 #include "platform/palette.h"
-#include "platform/platform.h"
 
 // The browser's side, kept together: the page's state lives in Module.kenoWeb.
 
@@ -30,9 +30,10 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
     canvas.width = width;
     canvas.height = height;
     w.context2d = canvas.getContext("2d", {alpha: false});
-    const push = (kind, a, b, input) => {
+    // Every event wakes a wait for input: a moved pointer is no input, but is shown.
+    const push = (kind, a, b) => {
         w.events.push([kind, a, b]);
-        if (input && w.wake) w.wake();
+        if (w.wake) w.wake();
     };
     const startSound = () => {
         if (w.audio && w.audio.state === "suspended") w.audio.resume();
@@ -45,26 +46,26 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
             key = e.key.charCodeAt(0);
         if (key === undefined) return;
         e.preventDefault();
-        push(1, key, 0, true);
+        push(1, key, 0);
     });
     const at = e => {
         const r = canvas.getBoundingClientRect();
         return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
     };
     const bit = e => (e.pointerType === "mouse" ? [1, 4, 2][e.button] || 0 : 1);
-    canvas.addEventListener("pointermove", e => push(2, ...at(e), false));
+    canvas.addEventListener("pointermove", e => push(2, ...at(e), 0));
     canvas.addEventListener("pointerdown", e => {
         startSound();
         e.preventDefault();
         canvas.setPointerCapture(e.pointerId);
-        push(2, ...at(e), false);
-        push(3, bit(e), 0, true);
+        push(2, ...at(e), 0);
+        push(3, bit(e), 0);
     });
     canvas.addEventListener("pointerup", e => {
-        push(2, ...at(e), false);
-        push(4, bit(e), 0, true);
+        push(2, ...at(e), 0);
+        push(4, bit(e), 0);
     });
-    canvas.addEventListener("pointercancel", e => push(4, bit(e), 0, true));
+    canvas.addEventListener("pointercancel", e => push(4, bit(e), 0));
     canvas.addEventListener("contextmenu", e => e.preventDefault());
 
     // The worklet plays the wave as the game renders it: blocks of samples placed at their
@@ -117,7 +118,7 @@ EM_JS(void, keno_web_present, (const uint32_t* pixels, int width, int height), {
     w.lastFrameAt = performance.now();
 });
 
-// Resolves at performance.now() = until_ms, or at the first key or button when for_input:
+// Resolves at performance.now() = until_ms, or at the next event of the page when for_input:
 // a timer to within 2 ms of the time, then message hops, so that the game's tones keep their
 // length to a fraction of a millisecond.
 EM_ASYNC_JS(void, keno_web_sleep, (double until_ms, int for_input), {
@@ -240,18 +241,6 @@ constexpr int64_t kAheadFrames = 12'000;
 constexpr int64_t kFeedMicros = 100'000;
 // Waits that do not sleep still yield this often, so that the page stays alive.
 constexpr int64_t kYieldMicros = 16'667;
-constexpr int kMaxAudibleHz = 20'000;
-constexpr double kPeak = 8231;  // -12 dBFS
-
-// The palette as canvas bytes R, G, B, A (little-endian words).
-constexpr std::array<uint32_t, 16> kAbgr = [] {
-    std::array<uint32_t, 16> abgr{};
-    for (std::size_t i = 0; i < abgr.size(); ++i) {
-        const Rgb c = kVgaPalette[i];
-        abgr[i] = 0xFF000000u | uint32_t{c.b} << 16 | uint32_t{c.g} << 8 | c.r;
-    }
-    return abgr;
-}();
 
 }  // namespace
 
@@ -264,7 +253,7 @@ std::filesystem::path MountPicksFolder() {
 
 void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
 
-WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(kPeak) {
+WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate);
     for (const WebKey& k : kKeys) keno_web_map_key(std::string(k.code).c_str(), k.key);
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
@@ -294,7 +283,7 @@ void WebBackend::WaitForInput() {
 }
 
 void WebBackend::Yield(int64_t t_us, bool for_input) {
-    if (platform_ && (!shown_ || *shown_ != Showing())) Present(platform_->page);
+    if (Attached() && (!shown_ || *shown_ != Showing())) Present();
     const double start_ms = emscripten_get_now() - static_cast<double>(NowMicros()) / 1000;
     keno_web_sleep(start_ms + static_cast<double>(t_us) / 1000, for_input);
     last_yield_us_ = NowMicros();
@@ -304,19 +293,19 @@ bool WebBackend::TakeEvents() {
     bool input = false;
     int a = 0, b = 0;
     while (const int kind = keno_web_take_event(&a, &b)) {
-        if (!platform_) continue;
+        if (!Attached()) continue;
         switch (kind) {
         case kKey:
-            platform_->keys.Push(a >= kExtended ? ExtendedKey(a - kExtended) : CharacterKey(static_cast<char>(a)));
+            Input().PushKey(a >= kExtended ? ExtendedKey(a - kExtended) : CharacterKey(static_cast<char>(a)));
             input = true;
             break;
-        case kMove: platform_->mouse.MoveTo(a, b); break;
+        case kMove: Input().MovePointer(a, b); break;
         case kPress:
-            platform_->mouse.Press(a);
+            Input().PressButtons(a);
             input = true;
             break;
         case kRelease:
-            platform_->mouse.Release(a);
+            Input().ReleaseButtons(a);
             input = true;
             break;
         default: break;
@@ -325,22 +314,18 @@ bool WebBackend::TakeEvents() {
     return input;
 }
 
-WebBackend::Shown WebBackend::Showing() const {
-    const bool pointer = platform_ && platform_->mouse.CursorVisible();
-    return {platform_->page.Generation(), pointer, pointer ? platform_->mouse.X() : 0,
-            pointer ? platform_->mouse.Y() : 0};
-}
+WebBackend::Shown WebBackend::Showing() const { return {Core().ThePage().Generation(), Core().Pointer()}; }
 
-void WebBackend::Present(const Page& page) {
-    const std::vector<uint8_t>& pixels = page.Pixels();
-    std::transform(pixels.begin(), pixels.end(), frame_.begin(), [](uint8_t c) { return kAbgr[c & 15]; });
+void WebBackend::Present() {
+    const Shown shown = Showing();
+    ComposeFrame(Core().ThePage(), shown.pointer, kAbgr, frame_);
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
-    shown_ = Showing();
+    shown_ = shown;
 }
 
 void WebBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }
 
-void WebBackend::StartAlert(int64_t start_us) { Schedule(kAlertHz, start_us, start_us + kAlertMicros); }
+void WebBackend::StartAlert(int64_t start_us) { Schedule(SquareWave::kAlertHz, start_us, start_us + kAlertMicros); }
 
 // A tone that starts where the one before it ended joins it sample for sample; any other
 // starts where the audio clock puts its start, at the earliest where the wave has got to.
@@ -361,7 +346,7 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     const int64_t end = start + std::llround(static_cast<double>(end_us - start_us) * kSamplesPerMicro);
     chain_end_us_ = end_us;
     chain_end_frame_ = end;
-    if (hz <= kMaxAudibleHz && end > start) wave_.Add({start - offset_, end - offset_, hz});
+    if (hz <= SquareWave::kMaxAudibleHz && end > start) wave_.Add({start - offset_, end - offset_, hz});
     FeedSound();
 }
 

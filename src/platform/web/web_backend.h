@@ -15,8 +15,6 @@
 
 namespace keno {
 
-class Platform;
-
 // Mounts the picks folder on the browser's IndexedDB, loaded with what it kept; where
 // IndexedDB cannot be had, the folder is in memory and the page's notice line says the picks
 // will not be kept. Call before the game starts.
@@ -33,31 +31,24 @@ public:
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    // The platform whose keys and mouse the events feed and whose page the waits present.
-    void Attach(Platform& platform) { platform_ = &platform; }
-
     int64_t NowMicros() override { return clock_.NowMicros(); }
     int64_t StartHundredths() override { return clock_.StartHundredths(); }
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    void Present(const Page& page) override;
     void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
     void StartAlert(int64_t start_us) override;
-    int64_t AlertMicros() const override { return kAlertMicros; }
-
-    static constexpr int64_t kAlertMicros = 250'000;
-    static constexpr int kAlertHz = 800;
 
 private:
     // What a presented frame showed.
     struct Shown {
         uint64_t generation;
-        bool pointer;
-        int x, y;
+        PointerView pointer;
         bool operator==(const Shown&) const = default;
     };
 
     Shown Showing() const;
+    // Shows the page and the pointer on the canvas.
+    void Present();
     // Takes the page's queued events into the core; true when one was input.
     bool TakeEvents();
     // Presents the page if it changed, then lets the browser run until t_us (or input).
@@ -67,7 +58,6 @@ private:
     void FeedSound();
 
     RunClock clock_;
-    Platform* platform_ = nullptr;
     std::vector<uint32_t> frame_;  // the page and the pointer as canvas bytes R, G, B, A
     std::optional<Shown> shown_;
     int64_t last_yield_us_ = 0;
