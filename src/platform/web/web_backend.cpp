@@ -69,9 +69,18 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
     canvas.addEventListener("contextmenu", e => e.preventDefault());
 
     // The worklet plays the wave as the game renders it: blocks of samples placed at their
-    // frame of the audio context, silence where there is none.
+    // frame of the audio context, silence where there is none; a block replaces what earlier
+    // blocks held from its frame on.
     const worklet = "class KenoWave extends AudioWorkletProcessor {" +
-        "constructor() { super(); this.blocks = []; this.port.onmessage = e => this.blocks.push(e.data); }" +
+        "constructor() {" +
+        "  super();" +
+        "  this.blocks = [];" +
+        "  this.port.onmessage = e => {" +
+        "    const m = e.data;" +
+        "    for (const b of this.blocks) if (b.frame + b.samples.length > m.frame) b.samples = b.samples.subarray(0, Math.max(0, m.frame - b.frame));" +
+        "    this.blocks.push(m);" +
+        "  };" +
+        "}" +
         "process(inputs, outputs) {" +
         "  const out = outputs[0][0], from = currentFrame, to = from + out.length;" +
         "  while (this.blocks.length && this.blocks[0].frame + this.blocks[0].samples.length <= from) this.blocks.shift();" +
@@ -163,10 +172,11 @@ EM_JS(void, keno_web_audio_block, (const float* samples, int count, double frame
     Module.kenoWeb.node.port.postMessage({frame: frame, samples: block}, [block.buffer]);
 });
 
-// The last tones as the page's clock saw them start, for measurements: [ms, hz, µs long].
-EM_JS(void, keno_web_log_tone, (int hz, double micros), {
+// The last tones, for measurements: [start, hz, µs long, when started], both times on the
+// page's clock in ms: when the game's timeline starts the tone and when it got to do so.
+EM_JS(void, keno_web_log_tone, (double start_ms, int hz, double micros), {
     const tones = Module.kenoWeb.tones;
-    tones.push([performance.now(), hz, micros]);
+    tones.push([start_ms, hz, micros, performance.now()]);
     if (tones.length > 4096) tones.shift();
 });
 
@@ -239,6 +249,10 @@ constexpr int64_t kLeadFrames = 1'024;
 // there is sound to feed.
 constexpr int64_t kAheadFrames = 12'000;
 constexpr int64_t kFeedMicros = 100'000;
+// The wave's release after a tone (the 2 ms ramp and the step filter's delay), rendered in
+// full. A tone that joins the last one is started at most this long after the last one's end.
+constexpr int64_t kReleaseFrames = 256;
+constexpr int64_t kJoinMicros = 50'000;
 // Waits that do not sleep still yield this often, so that the page stays alive.
 constexpr int64_t kYieldMicros = 16'667;
 
@@ -282,10 +296,13 @@ void WebBackend::WaitForInput() {
     }
 }
 
+double WebBackend::PageMillis(int64_t t_us) {
+    return emscripten_get_now() + static_cast<double>(t_us - NowMicros()) / 1000;
+}
+
 void WebBackend::Yield(int64_t t_us, bool for_input) {
     if (Attached() && (!shown_ || *shown_ != Showing())) Present();
-    const double start_ms = emscripten_get_now() - static_cast<double>(NowMicros()) / 1000;
-    keno_web_sleep(start_ms + static_cast<double>(t_us) / 1000, for_input);
+    keno_web_sleep(PageMillis(t_us), for_input);
     last_yield_us_ = NowMicros();
 }
 
@@ -331,7 +348,7 @@ void WebBackend::StartAlert(int64_t start_us) { Schedule(SquareWave::kAlertHz, s
 // starts where the audio clock puts its start, at the earliest where the wave has got to.
 // Inaudible tones only keep the run going.
 void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
-    keno_web_log_tone(hz, static_cast<double>(end_us - start_us));
+    keno_web_log_tone(PageMillis(start_us), hz, static_cast<double>(end_us - start_us));
     double now_ms = 0;
     const double frame_now = keno_web_audio_frame(&now_ms);
     if (frame_now < 0) return;
@@ -350,20 +367,34 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     FeedSound();
 }
 
+// The wave is rendered up to the end of the tones scheduled (no further than kAheadFrames
+// ahead of the audio clock), so that a tone joining the last one finds its start unrendered.
+// The release after that end is rendered from a copy of the wave, to be replaced by the
+// joining tone; once the game is well past the end, no tone joins and the release is the
+// wave's own.
 void WebBackend::FeedSound() {
     if (wave_.Idle()) return;
     double now_ms = 0;
     const double frame_now = keno_web_audio_frame(&now_ms);
     if (frame_now < 0) return;
-    const int64_t until = std::llround(frame_now) + kAheadFrames;
-    const int64_t from = wave_.Position() + offset_;
-    if (until <= from) return;
-    const int count = static_cast<int>(until - from);
-    samples_.resize(count);
-    floats_.resize(count);
-    wave_.Render(samples_.data(), count);
+    const int64_t position = wave_.Position() + offset_;
+    const bool over = NowMicros() > chain_end_us_ + kJoinMicros;
+    int64_t until = std::min(std::llround(frame_now) + kAheadFrames, chain_end_frame_);
+    if (over) until = std::max(until, position + kReleaseFrames);
+    if (until > position) Post(wave_, until - position);
+    if (!over && !wave_.Idle()) {
+        SquareWave release = wave_;
+        Post(release, kReleaseFrames);
+    }
+}
+
+void WebBackend::Post(SquareWave& wave, int64_t count) {
+    const int64_t frame = wave.Position() + offset_;
+    samples_.resize(static_cast<std::size_t>(count));
+    floats_.resize(static_cast<std::size_t>(count));
+    wave.Render(samples_.data(), static_cast<int>(count));
     std::transform(samples_.begin(), samples_.end(), floats_.begin(), [](int16_t s) { return s / 32768.0f; });
-    keno_web_audio_block(floats_.data(), count, static_cast<double>(from));
+    keno_web_audio_block(floats_.data(), static_cast<int>(count), static_cast<double>(frame));
 }
 
 }  // namespace keno

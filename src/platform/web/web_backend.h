@@ -53,9 +53,13 @@ private:
     bool TakeEvents();
     // Presents the page if it changed, then lets the browser run until t_us (or input).
     void Yield(int64_t t_us, bool for_input);
+    // Backend time t_us on the page's clock (performance.now(), ms).
+    double PageMillis(int64_t t_us);
     void Schedule(int hz, int64_t start_us, int64_t end_us);
-    // Renders the wave up to a little ahead of the audio clock and hands it to the worklet.
+    // Renders the wave a little ahead of the audio clock and hands it to the worklet.
     void FeedSound();
+    // Renders `count` samples of `wave` and hands them to the worklet at their frame.
+    void Post(SquareWave& wave, int64_t count);
 
     RunClock clock_;
     std::vector<uint32_t> frame_;  // the page and the pointer as canvas bytes R, G, B, A
