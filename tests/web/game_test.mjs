@@ -3,7 +3,7 @@
 // checked at the board's fill points against the palette; then a reload, which must show the
 // saved picks again. Optionally writes the page at GAME OVER as a PNG.
 //   node game_test.mjs WEB_FOLDER [SCREENSHOT.png]
-import { away, barIs, cellPoint, check, click, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, until } from "./harness.mjs";
+import { away, barIs, cellPoint, check, click, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, until, welcome } from "./harness.mjs";
 
 const folder = process.argv[2];
 const screenshot = process.argv[3];
@@ -11,13 +11,6 @@ const puppeteer = await loadPuppeteer(folder);
 const { server, url } = await serve(folder);
 const browser = await launch(puppeteer);
 const picks = [5, 23, 67];
-
-async function welcome(page) {
-  await until(page, "the welcome", () => {
-    for (let x = 180; x < 460; ++x) if (kenoColor(x, 38) === 14) return true;
-    return false;
-  });
-}
 
 try {
   const page = await open(browser, url);
@@ -41,10 +34,7 @@ try {
   await barIs(page, "the main menu after picking", kMainBar);
   await away(page);
   await page.keyboard.press("s");
-  const slots = Array.from({ length: 20 }, (_, k) => slotPoint(k + 1));
-  await until(page, "GAME OVER", (s, bar, menu) =>
-    s.every(p => [4, 9].includes(kenoColor(...p))) && menu.every((x, i) => kenoColor(x, 430) === bar[i]) &&
-    Module.kenoWeb.waitingForInput, slots, kMainBar, [40, 120, 200, 280, 360, 440, 520]);
+  await gameOver(page);
   // The draw put the pointer back where the last click was (the tap); the mouse moves it off.
   const frames = await page.evaluate(() => Module.kenoWeb.frames);
   await away(page);
@@ -53,7 +43,7 @@ try {
 
   const colors = await page.evaluate(cells => cells.map(p => kenoColor(...p)),
                                      Array.from({ length: 80 }, (_, n) => cellPoint(n + 1)));
-  const slotColors = await page.evaluate(s => s.map(p => kenoColor(...p)), slots);
+  const slotColors = await page.evaluate(s => s.map(p => kenoColor(...p)), Array.from({ length: 20 }, (_, k) => slotPoint(k + 1)));
   let drawn = 0, hits = 0;
   colors.forEach((c, i) => {
     const picked = picks.includes(i + 1);

@@ -135,3 +135,40 @@ async function toScreen(page, x, y) {
 export function check(condition, message) {
   if (!condition) throw new Error(message);
 }
+
+// Waits for the welcome: "CLICK! or Press a key to Continue..." in yellow on text row 3.
+export async function welcome(page) {
+  await until(page, "the welcome", () => {
+    for (let x = 180; x < 460; ++x) if (kenoColor(x, 38) === 14) return true;
+    return false;
+  });
+}
+
+// Waits for GAME OVER: every slot drawn (a hit or a miss), the main menu back and waiting.
+export async function gameOver(page) {
+  const slots = Array.from({ length: 20 }, (_, k) => slotPoint(k + 1));
+  await until(page, "GAME OVER", (s, bar, menu) =>
+    s.every(p => [4, 9].includes(kenoColor(...p))) && menu.every((x, i) => kenoColor(x, 430) === bar[i]) &&
+    Module.kenoWeb.waitingForInput, slots, kMainBar, kMenuX);
+}
+
+// A whole game by keys from the welcome: bet 2, Erase, `picks` typed, Start, to GAME OVER.
+export async function playByKeys(page, picks) {
+  await welcome(page);
+  await page.keyboard.press("Enter");
+  await barIs(page, "the bet menu", kBetBar);
+  await page.keyboard.press("2");
+  await barIs(page, "the main menu", kMainBar);
+  await page.keyboard.press("e");
+  await barIs(page, "the picking bar", kPickBar);
+  await page.keyboard.press("x");  // any key: picking by keys
+  for (const n of picks) {
+    await page.keyboard.type(String(n));
+    await page.keyboard.press("Enter");
+    await until(page, `cell ${n} picked`, p => kenoColor(...p) === 7, cellPoint(n));
+  }
+  await page.keyboard.press("Enter");
+  await barIs(page, "the main menu after picking", kMainBar);
+  await page.keyboard.press("s");
+  await gameOver(page);
+}
