@@ -25,6 +25,7 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
     w.tones = [];
     w.wake = null;
     w.frames = 0;
+    w.firstFrames = [];
     w.waitingForInput = false;
     const canvas = document.getElementById("screen");
     canvas.width = width;
@@ -35,8 +36,10 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
         w.events.push([kind, a, b]);
         if (w.wake) w.wake();
     };
+    // The browser lets sound start at the player's first key or click; a context paused for
+    // silence waits for its next tone instead.
     const startSound = () => {
-        if (w.audio && w.audio.state === "suspended") w.audio.resume();
+        if (w.audio && w.audio.state === "suspended" && !w.paused) w.audio.resume();
     };
     window.addEventListener("keydown", e => {
         startSound();
@@ -125,6 +128,7 @@ EM_JS(void, keno_web_present, (const uint32_t* pixels, int width, int height), {
     w.context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
     w.frames++;
     w.lastFrameAt = performance.now();
+    if (w.firstFrames.length < 4) w.firstFrames.push(w.lastFrameAt);
 });
 
 // Resolves at performance.now() = until_ms, or at the next event of the page when for_input:
@@ -160,11 +164,27 @@ EM_ASYNC_JS(void, keno_web_sleep, (double until_ms, int for_input), {
     });
 });
 
-// The audio context's frame now (-1 while it does not run) and the page's time then.
+// The audio context's frame now (-1 while it cannot play) and the page's time then. A
+// context paused for silence starts again; until it does, its frame stands still, and what is
+// placed after it plays once it runs.
 EM_JS(double, keno_web_audio_frame, (double* now_ms), {
     const w = Module.kenoWeb;
     HEAPF64[now_ms >> 3] = performance.now();
-    return w.node && w.audio.state === "running" ? w.audio.currentTime * w.audio.sampleRate : -1;
+    if (!w.node) return -1;
+    if (w.paused) {
+        w.paused = false;
+        w.resuming = w.audio.resume().then(() => { w.resuming = null; }, () => { w.resuming = null; });
+    }
+    return w.audio.state === "running" || w.resuming ? w.audio.currentTime * w.audio.sampleRate : -1;
+});
+
+// Pauses a running audio context: a context that plays silence still costs its thread a
+// wake-up every 2.7 ms.
+EM_JS(void, keno_web_audio_pause, (), {
+    const w = Module.kenoWeb;
+    if (!w.node || w.paused || w.resuming || w.audio.state !== "running") return;
+    w.paused = true;
+    w.audio.suspend();
 });
 
 EM_JS(void, keno_web_audio_block, (const float* samples, int count, double frame), {
@@ -253,8 +273,13 @@ constexpr int64_t kFeedMicros = 100'000;
 // full. A tone that joins the last one is started at most this long after the last one's end.
 constexpr int64_t kReleaseFrames = 256;
 constexpr int64_t kJoinMicros = 50'000;
+// Audio that has had nothing to play for this long is paused, so that a game waiting in a
+// menu costs no wake-ups; the next tone starts it again.
+constexpr int64_t kIdlePauseMicros = 1'000'000;
 // Waits that do not sleep still yield this often, so that the page stays alive.
 constexpr int64_t kYieldMicros = 16'667;
+// A wait for input with nothing to do sleeps this long at a time (any event ends it).
+constexpr int64_t kLongSleepMicros = 3'600'000'000;
 
 }  // namespace
 
@@ -279,7 +304,7 @@ void WebBackend::WaitUntil(int64_t t_us) {
         FeedSound();
         const int64_t now = NowMicros();
         if (now >= t_us && now - last_yield_us_ < kYieldMicros) return;
-        const int64_t wake = wave_.Idle() ? t_us : std::min(t_us, now + kFeedMicros);
+        const int64_t wake = std::min(t_us, wave_.Idle() ? last_sound_us_ + kIdlePauseMicros : now + kFeedMicros);
         Yield(wake, false);
         if (NowMicros() >= t_us) {
             TakeEvents();
@@ -292,7 +317,10 @@ void WebBackend::WaitForInput() {
     for (;;) {
         if (TakeEvents()) return;
         FeedSound();
-        Yield(NowMicros() + (wave_.Idle() ? 3'600'000'000 : kFeedMicros), true);
+        const int64_t now = NowMicros();
+        int64_t wake = now + kFeedMicros;
+        if (wave_.Idle()) wake = audio_paused_ ? now + kLongSleepMicros : last_sound_us_ + kIdlePauseMicros;
+        Yield(wake, true);
     }
 }
 
@@ -301,6 +329,10 @@ double WebBackend::PageMillis(int64_t t_us) {
 }
 
 void WebBackend::Yield(int64_t t_us, bool for_input) {
+    if (wave_.Idle() && !audio_paused_ && NowMicros() - last_sound_us_ >= kIdlePauseMicros) {
+        keno_web_audio_pause();
+        audio_paused_ = true;
+    }
     if (Attached() && (!shown_ || *shown_ != Showing())) Present();
     keno_web_sleep(PageMillis(t_us), for_input);
     last_yield_us_ = NowMicros();
@@ -363,7 +395,10 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     const int64_t end = start + std::llround(static_cast<double>(end_us - start_us) * kSamplesPerMicro);
     chain_end_us_ = end_us;
     chain_end_frame_ = end;
-    if (hz <= SquareWave::kMaxAudibleHz && end > start) wave_.Add({start - offset_, end - offset_, hz});
+    if (hz <= SquareWave::kMaxAudibleHz && end > start) {
+        wave_.Add({start - offset_, end - offset_, hz});
+        audio_paused_ = false;
+    }
     FeedSound();
 }
 
@@ -381,6 +416,7 @@ void WebBackend::FeedSound() {
     const bool over = NowMicros() > chain_end_us_ + kJoinMicros;
     int64_t until = std::min(std::llround(frame_now) + kAheadFrames, chain_end_frame_);
     if (over) until = std::max(until, position + kReleaseFrames);
+    last_sound_us_ = NowMicros();
     if (until > position) Post(wave_, until - position);
     if (!over && !wave_.Idle()) {
         SquareWave release = wave_;

@@ -70,6 +70,8 @@ private:
     std::vector<int16_t> samples_;
     std::vector<float> floats_;
     int64_t offset_ = 0;  // the audio context's frame of the wave's sample 0
+    int64_t last_sound_us_ = 0;  // when the wave last was fed
+    bool audio_paused_ = false;  // nothing to pause until the next tone
     // The run of back-to-back tones: its end on both timelines.
     int64_t chain_end_us_ = -1;
     int64_t chain_end_frame_ = 0;
