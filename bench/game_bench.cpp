@@ -13,7 +13,7 @@
 namespace keno {
 namespace {
 
-// A drawn board with ten picks at a bet of 4, on a headless platform with no trace.
+// A printed board with ten picks at a bet of 4, on a headless platform with no trace.
 class Table {
 public:
     explicit Table(int16_t sound_off = 0) : session_(PlatformSetup{}, std::vector<ScriptLine>{}, 43200 * 100,

@@ -88,7 +88,7 @@ const Games& Played() {
     return games;
 }
 
-// The draw as described, written apart from the game's code, over every state the generator can
+// The game's draw by its rules, written apart from the game's code, over every state the generator can
 // be in when a draw starts: the clock's seed sets the middle 16 bits, the low 8 bits are
 // whatever the generator left there. Before each number the same seed goes in again (the clock
 // stands still inside the draw), and a number drawn before is drawn again.

@@ -54,7 +54,7 @@ TEST_F(Install, PutsTheGameInPlace) {
     EXPECT_TRUE(std::regex_match(Shell(Quoted(binary) + " --version").output, std::regex("keno [0-9.]+\\n")));
 }
 
-TEST_F(Install, DrawsTheIconInEverySizeInTheGamesColours) {
+TEST_F(Install, MakesTheIconInEverySizeInTheGamesColors) {
     ASSERT_EQ(installed_.status, 0) << installed_.output;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);

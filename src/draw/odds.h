@@ -8,8 +8,6 @@
 
 namespace keno {
 
-inline constexpr int kBoardNumbers = 80;  // the numbers of the board, from which the draw takes 20
-
 // A fraction in lowest terms.
 struct Fraction {
     uint64_t numerator = 0;

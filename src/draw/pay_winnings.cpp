@@ -14,7 +14,6 @@ namespace keno {
 namespace {
 
 constexpr int32_t kFastFrom = 100;  // wins from here on are counted at the fast pace
-constexpr int kCountHz = 850;
 constexpr double kCountPause = 0.2;
 
 // The sound of one step. The fast pace with the sound off has no wait at all.
@@ -38,29 +37,18 @@ void PayWinnings() {
     const bool fast = win >= kFastFrom;
     while (win != 0) {
         flash_color = static_cast<int16_t>(flash_color < 15 ? flash_color + 1 : 0);
-        SetColor(flash_color);
         --win;
         ++paid;
         ++game.credits;
         if (winner_row == 0 || winner_row >= kWinnerLastRow) winner_row = kWinnerColumn.row - 1;
         ++winner_row;
-        Locate(winner_row, kWinnerColumn.column);
-        PrintText("WINNER");
+        PrintTextIn(AtRow(kWinnerColumn, winner_row), flash_color, "WINNER");
         StepSound(fast);
-        SetColor(kRed);
-        Locate(kCreditsField.row, kCreditsField.column);
-        PrintNumber(game.credits);
-        Locate(kPaidField.row, kPaidField.column);
-        PrintText("PAID");
-        PrintNumber(paid);
+        PrintNumberIn(kCreditsField, kRed, game.credits);
+        ShowPaid(kRed, paid);
     }
-    for (int row = kWinnerColumn.row; row <= kWinnerLastRow; ++row) {
-        Locate(row, kWinnerColumn.column);
-        PrintText(std::string(kWinnerColumn.width, ' '));
-    }
-    SetColor(kYellow);
-    Locate(kGameOverField.row, kGameOverField.column);
-    PrintText("GAME OVER", LineEnd::Yes);
+    for (int row = kWinnerColumn.row; row <= kWinnerLastRow; ++row) BlankField(AtRow(kWinnerColumn, row));
+    PrintTextIn(kGameOverField, kYellow, "GAME OVER", LineEnd::Yes);
 }
 
 }  // namespace keno

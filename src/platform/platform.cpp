@@ -168,9 +168,9 @@ MouseRegisters MouseInterrupt(MouseRegisters registers) {
     Platform& p = CurrentPlatform();
     // A status call sees the events that came since the last wait (a button let go while
     // the game was busy); waiting until now lets them in without letting any time pass.
-    if (registers.ax == 3) p.backend.WaitUntil(p.backend.NowMicros());
+    if (registers.ax == kMouseStatus) p.backend.WaitUntil(p.backend.NowMicros());
     const MouseRegisters out = p.mouse.Call(registers);
-    if (registers.ax == 3 && out.bx != 0) p.empty_reads = -1;
+    if (registers.ax == kMouseStatus && out.bx != 0) p.empty_reads = -1;
     return out;
 }
 bool MouseDriverInstalled() { return CurrentPlatform().mouse.Installed(); }
