@@ -76,8 +76,13 @@ try {
   const sum = run.reduce((s, t) => s + t[2] / 1000, 0);
   const span = run.at(-1)[0] + run.at(-1)[2] / 1000 - run[0][0];
   const woke = Math.max(...run.map(t => t[3] - t[0]));
-  console.log(`a whole game: ${run.length} tones, ${sum.toFixed(1)} ms of them in ${span.toFixed(1)} ms of wall time ` +
-              `(${(100 * (span / sum - 1)).toFixed(3)} %); each tone started at most ${woke.toFixed(1)} ms after its time`);
+  // As the page saw it: from the first tone's start to the last one's, each when the game
+  // got to start it, against the tones before the last.
+  const seen = run.at(-1)[3] - run[0][3], ahead = sum - run.at(-1)[2] / 1000;
+  console.log(`a whole game: ${run.length} tones, ${sum.toFixed(1)} ms of them in ${span.toFixed(1)} ms of the game's ` +
+              `time (${(100 * (span / sum - 1)).toFixed(3)} %); as the page saw the starts, ${seen.toFixed(1)} ms for ` +
+              `${ahead.toFixed(1)} ms (${(100 * (seen / ahead - 1)).toFixed(3)} %); each tone started at most ` +
+              `${woke.toFixed(1)} ms after its time`);
   const m = await game.metrics();
   const wasm = await game.evaluate(() => HEAPU8.buffer.byteLength);
   console.log(`at GAME OVER: JS heap used ${kib(m.JSHeapUsedSize)} of ${kib(m.JSHeapTotalSize)}; wasm memory ${kib(wasm)}`);
