@@ -69,10 +69,12 @@ try {
     const late = tones[i][0] - (tones[i - 1][0] + tones[i - 1][2] / 1000);
     check(Math.abs(late) < 5, `tone ${i} (${tones[i][1]} Hz) started ${late.toFixed(2)} ms off its predecessor's end`);
   }
+  // A late wake delays a tone's start call, never its place, as long as it is shorter than a tone.
+  const woke = Math.max(...tones.map(t => t[3] - t[0]));
+  check(woke < 50, `a tone was started ${woke.toFixed(1)} ms after its time`);
   const sum = tones.reduce((s, t) => s + t[2] / 1000, 0);
   const wall = tones.at(-1)[0] + tones.at(-1)[2] / 1000 - tones[0][0];
   check(Math.abs(wall / sum - 1) < 0.005, `the draw took ${wall.toFixed(1)} ms for ${sum.toFixed(1)} ms of tones`);
-  const woke = Math.max(...tones.map(t => t[3] - t[0]));
   console.log(`${tones.length} tones, ${sum.toFixed(1)} ms of them in ${wall.toFixed(1)} ms (each started at most ` +
               `${woke.toFixed(1)} ms after its time); 450 Hz read as ` +
               `${measured.map(h => h.hz.toFixed(1)).join(", ")}; ${quiet.length} samples of 30000 Hz tones silent`);

@@ -204,8 +204,11 @@ EM_JS(void, keno_web_log_tone, (double start_ms, int hz, double micros), {
 EM_JS(void, keno_web_notice, (const char* text), { Module.notice(UTF8ToString(text)); });
 
 // Mounts IndexedDB at `dir` and loads what it holds; 0 when IndexedDB cannot be had (the
-// folder is then in memory only). A later failed save to IndexedDB (storage refused, the
-// quota full) keeps the picks in memory for this visit and says so.
+// folder is then in memory only). The game's flush of a save waits for IndexedDB.
+// Departure: a save that IndexedDB refuses (storage refused, the quota full) is kept in
+// memory for this visit and the notice says the picks will not be kept, where the desktop
+// reports a failed flush as "Device I/O error": a browser that keeps nothing is no fault of
+// the game's, and the game plays on.
 EM_ASYNC_JS(int, keno_web_mount_picks, (const char* dir, const char* notice), {
     const path = UTF8ToString(dir);
     const lost = UTF8ToString(notice);
@@ -240,7 +243,9 @@ namespace {
 // The game's keys without a printable character, by KeyboardEvent.code: the desktop's
 // table (Enter, Esc, Backspace, Tab, F1 to F10 and the cursor block). The browser's own
 // keys (Backspace back, Tab focus, the arrows scrolling, F1 help) are the game's while the
-// page has the focus.
+// page has the focus; keys held with Ctrl, Alt or the system key stay the browser's.
+// Departure: F11 and F12 stay the browser's too (its full screen and its tools), as they are
+// the window's on the desktop; the page's buttons give full screen and a picture.
 struct WebKey {
     std::string_view code;
     int key;  // the character, or kExtended + the scan code
