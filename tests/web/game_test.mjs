@@ -1,7 +1,8 @@
 // A whole game in headless Chromium, played with real key presses, mouse clicks and taps: the
 // welcome, a bet, picks by mouse, by tap and by keys, the draw, the count-up and GAME OVER,
-// checked at the board's fill points against the palette; then a reload, which must show the
-// saved picks again. Optionally writes the page at GAME OVER as a PNG.
+// checked at the board's fill points against the palette, and "Save picture" at GAME OVER; then
+// a reload, which must show the saved picks again, and Quit. Optionally writes the page at GAME
+// OVER as a PNG.
 //   node game_test.mjs WEB_FOLDER [SCREENSHOT.png]
 import { away, barIs, cellPoint, check, click, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, until, welcome } from "./harness.mjs";
 
@@ -55,6 +56,24 @@ try {
   check(hits === slotColors.filter(c => c === 4).length, "the hit cells and the hit slots differ");
   check(await page.evaluate(() => kenoColor(152, 6)) === 9, "the top box is not light blue");
 
+  // "Save picture" downloads a PNG of the page as the canvas shows it.
+  const picture = await page.evaluate(async () => {
+    const saved = new Promise(resolve => {
+      HTMLAnchorElement.prototype.click = function () { resolve([this.download, this.href]); };
+    });
+    document.getElementById("picture").click();
+    const [name, href] = await saved;
+    const blob = await (await fetch(href)).blob();
+    const image = await createImageBitmap(blob);
+    const copy = new OffscreenCanvas(image.width, image.height).getContext("2d");
+    copy.drawImage(image, 0, 0);
+    const a = copy.getImageData(0, 0, 640, 480).data;
+    const b = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+    return { name, type: blob.type, width: image.width, height: image.height, same: a.every((v, i) => v === b[i]) };
+  });
+  check(/^keno-\d{8}-\d{6}\.png$/.test(picture.name) && picture.type === "image/png", `the picture is ${picture.name}, ${picture.type}`);
+  check(picture.width === 640 && picture.height === 480 && picture.same, "the picture is not the canvas");
+
   // The picks were saved to IndexedDB: a reload shows them on the new board.
   await page.reload();
   await page.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
@@ -64,6 +83,9 @@ try {
   const after = await page.evaluate(cells => cells.map(p => kenoColor(...p)), picks.map(cellPoint));
   check(after.every(c => c === 7), `after the reload the picks show as ${after}`);
   check(await page.evaluate(() => document.getElementById("notice").textContent) === "", "a notice showed");
+  // Quit ends the run; the page says how to play again.
+  await page.keyboard.press("q");
+  await until(page, "the end of the run", () => document.getElementById("notice").textContent.includes("reload the page"));
   console.log("a whole game by keys, clicks and taps; the picks kept over a reload");
 } finally {
   await browser.close();
