@@ -23,7 +23,7 @@ const kCases = [
 
 try {
   for (const [name, expected, refuse] of kCases) {
-    const page = await open(browser, url, refuse);
+    const page = await open(browser, url, { beforeLoad: refuse });
     const picks = [7, 77];
     await playByKeys(page, picks);
     const colors = await page.evaluate(cells => cells.map(p => kenoColor(...p)), picks.map(cellPoint));

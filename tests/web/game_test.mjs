@@ -56,6 +56,12 @@ try {
   check(hits === slotColors.filter(c => c === 4).length, "the hit cells and the hit slots differ");
   check(await page.evaluate(() => kenoColor(152, 6)) === 9, "the top box is not light blue");
 
+  // The full-screen button takes the whole screen and gives it back.
+  await page.click("#fullscreen");
+  await until(page, "full screen", () => document.fullscreenElement === document.documentElement);
+  await page.click("#fullscreen");
+  await until(page, "the window again", () => document.fullscreenElement === null);
+
   // "Save picture" downloads a PNG of the page as the canvas shows it.
   const picture = await page.evaluate(async () => {
     const saved = new Promise(resolve => {

@@ -71,9 +71,11 @@ function definePageHelpers(palette) {
   };
 }
 
-// Loads the game and waits for its first frame on the canvas.
-export async function open(browser, url, beforeLoad) {
+// Loads the game and waits for its first frame on the canvas; `beforeLoad` runs in the page
+// first, `viewport` sets the screen (puppeteer's Viewport).
+export async function open(browser, url, { beforeLoad, viewport } = {}) {
   const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
   page.on("pageerror", e => console.log("page error:", e.message));
   page.on("console", m => console.log("page:", m.text()));
   if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);

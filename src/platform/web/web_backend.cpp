@@ -43,7 +43,7 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
     };
     window.addEventListener("keydown", e => {
         startSound();
-        if (e.ctrlKey || e.metaKey || e.altKey) return;
+        if ((e.ctrlKey || e.metaKey || e.altKey) && !e.getModifierState("AltGraph")) return;
         let key = w.keys.get(e.code);
         if (key === undefined && e.key.length === 1 && e.key.charCodeAt(0) >= 32 && e.key.charCodeAt(0) <= 126)
             key = e.key.charCodeAt(0);
