@@ -9,8 +9,9 @@ const puppeteer = await loadPuppeteer(folder);
 const { server, url } = await serve(folder);
 const browser = await launch(puppeteer);
 
-// In the page: samples of the wave every 5 ms, each with its time, its peak level over the
-// last 256 frames and the frequency of its strongest bin over the last 2048 (interpolated).
+// In the page: samples of the wave every 5 ms, each with the audio context's frame then (the
+// end of what the analysers hold), its peak level over the last 256 frames and the frequency
+// of its strongest bin over the last 2048 (interpolated).
 function listen() {
   const w = Module.kenoWeb;
   const level = w.audio.createAnalyser(), spectrum = w.audio.createAnalyser();
@@ -28,7 +29,7 @@ function listen() {
     for (let i = 2; i < bins.length - 1; ++i) if (bins[i] > bins[top]) top = i;
     const [a, b, c] = [bins[top - 1], bins[top], bins[top + 1]];
     const shift = (a - c) / (2 * (a - 2 * b + c)) || 0;
-    heard.push({ t: performance.now(), level: wave.reduce((m, v) => Math.max(m, Math.abs(v)), 0),
+    heard.push({ frame: w.audio.currentTime * w.audio.sampleRate, level: wave.reduce((m, v) => Math.max(m, Math.abs(v)), 0),
                  hz: (top + shift) * w.audio.sampleRate / spectrum.fftSize });
   }, 5);
 }
@@ -45,23 +46,31 @@ try {
   await page.keyboard.press("s");
   const slots = Array.from({ length: 20 }, (_, k) => slotPoint(k + 1));
   await until(page, "the end of the draw", s => s.every(p => [4, 9].includes(kenoColor(...p))) && Module.kenoWeb.waitingForInput, slots);
-  const { tones, heard, lead } = await page.evaluate(f => ({ tones: Module.kenoWeb.tones.slice(f), heard: window.heard,
-                                                             lead: 1024 / Module.kenoWeb.audio.sampleRate * 1000 }), first);
+  const { tones, heard } = await page.evaluate(f => ({ tones: Module.kenoWeb.tones.slice(f), heard: window.heard }), first);
+  check(tones.every(t => t[4] >= 0), "a tone was not placed on the audio clock");
 
-  // A tone is heard from its start plus the lead; the windows below keep 10 ms clear of its
-  // edges for the clocks' jitter (render quanta of 2.7 ms, timers).
-  const during = (tone, from_ms, to_ms) => heard.filter(h => h.t >= tone[0] + lead + from_ms && h.t <= tone[0] + lead + tone[2] / 1000 - to_ms);
-  const audible = tones.filter(t => t[1] === 450 && t[2] >= 100000);
-  const measured = audible.flatMap(t => during(t, 10 + 2048 / 48, 10));  // the spectrum's window inside the tone
+  // The samples whose analyser window of `span` frames lies inside a tone's frames, `margin`
+  // frames clear of its edges: the 2 ms ramps and the step filter's delay of 24 frames, and
+  // the 512 frames by which the analysers and the audio clock disagree (Chromium renders
+  // headless audio four quanta at a time).
+  const margin = 700;
+  const during = (tone, span) => heard.filter(h => h.frame - span >= tone[4] + margin && h.frame <= tone[4] + tone[2] * 0.048 - margin);
+  const audible = tones.filter(t => t[1] === 450);
+  const measured = audible.flatMap(t => during(t, 2048));
   check(measured.length >= 3, `only ${measured.length} spectra fell inside the 450 Hz tones`);
-  for (const h of measured) check(Math.abs(h.hz - 450) < 10 && h.level > 0.15, `a 450 Hz tone read as ${h.hz.toFixed(1)} Hz at level ${h.level.toFixed(3)} at ${h.t}: ${JSON.stringify(audible.map(t => t[0]))}`);
+  for (const h of measured) check(Math.abs(h.hz - 450) < 10 && h.level > 0.15, `a 450 Hz tone read as ${h.hz.toFixed(1)} Hz at level ${h.level.toFixed(3)}`);
 
-  // The level's window (256 frames, 5.3 ms) must also be clear of the release before.
   const pacing = tones.filter(t => t[1] > 20000);
   check(pacing.length >= 5, `only ${pacing.length} pacing tones`);
-  const quiet = pacing.flatMap(t => during(t, 16, 10));
+  const quiet = pacing.flatMap(t => during(t, 256));
   check(quiet.length >= 5, `only ${quiet.length} samples inside the pacing tones`);
   for (const h of quiet) check(h.level < 1e-4, `a 30000 Hz tone sounded at level ${h.level}`);
+
+  // Back-to-back on the audio clock too: each tone's frames start where the last one's end.
+  for (let i = 1; i < tones.length; ++i) {
+    const gap = tones[i][4] - (tones[i - 1][4] + Math.round(tones[i - 1][2] * 0.048));
+    check(Math.abs(gap) <= 1, `tone ${i} was placed ${gap} frames off its predecessor's end`);
+  }
 
   // Every tone takes its time: each starts where the one before it ends, and the draw's wall
   // time is its tones' sum.

@@ -164,12 +164,11 @@ EM_ASYNC_JS(void, keno_web_sleep, (double until_ms, int for_input), {
     });
 });
 
-// The audio context's frame now (-1 while it cannot play) and the page's time then. A
+// The audio context's frame now (-1 while it cannot play). A
 // context paused for silence starts again; until it does, its frame stands still, and what is
 // placed after it plays once it runs.
-EM_JS(double, keno_web_audio_frame, (double* now_ms), {
+EM_JS(double, keno_web_audio_frame, (), {
     const w = Module.kenoWeb;
-    HEAPF64[now_ms >> 3] = performance.now();
     if (!w.node) return -1;
     if (w.paused) {
         w.paused = false;
@@ -192,11 +191,12 @@ EM_JS(void, keno_web_audio_block, (const float* samples, int count, double frame
     Module.kenoWeb.node.port.postMessage({frame: frame, samples: block}, [block.buffer]);
 });
 
-// The last tones, for measurements: [start, hz, µs long, when started], both times on the
-// page's clock in ms: when the game's timeline starts the tone and when it got to do so.
-EM_JS(void, keno_web_log_tone, (double start_ms, int hz, double micros), {
+// The last tones, for measurements: [start, hz, µs long, when started, frame], the times on
+// the page's clock in ms (when the game's timeline starts the tone, and when it got to do
+// so), the frame of the audio context it was placed at (-1: no sound).
+EM_JS(void, keno_web_log_tone, (double start_ms, int hz, double micros, double frame), {
     const tones = Module.kenoWeb.tones;
-    tones.push([start_ms, hz, micros, performance.now()]);
+    tones.push([start_ms, hz, micros, performance.now(), frame]);
     if (tones.length > 4096) tones.shift();
 });
 
@@ -385,10 +385,12 @@ void WebBackend::StartAlert(int64_t start_us) { Schedule(SquareWave::kAlertHz, s
 // starts where the audio clock puts its start, at the earliest where the wave has got to.
 // Inaudible tones only keep the run going.
 void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
-    keno_web_log_tone(PageMillis(start_us), hz, static_cast<double>(end_us - start_us));
-    double now_ms = 0;
-    const double frame_now = keno_web_audio_frame(&now_ms);
-    if (frame_now < 0) return;
+    const double start_ms = PageMillis(start_us), micros = static_cast<double>(end_us - start_us);
+    const double frame_now = keno_web_audio_frame();
+    if (frame_now < 0) {
+        keno_web_log_tone(start_ms, hz, micros, -1);
+        return;
+    }
     if (start_us != chain_end_us_) {
         const double ahead_us = static_cast<double>(start_us - NowMicros());
         const int64_t mapped = std::llround(frame_now + ahead_us * kSamplesPerMicro) + kLeadFrames;
@@ -400,6 +402,7 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     const int64_t end = start + std::llround(static_cast<double>(end_us - start_us) * kSamplesPerMicro);
     chain_end_us_ = end_us;
     chain_end_frame_ = end;
+    keno_web_log_tone(start_ms, hz, micros, static_cast<double>(start));
     if (hz <= SquareWave::kMaxAudibleHz && end > start) {
         wave_.Add({start - offset_, end - offset_, hz});
         audio_paused_ = false;
@@ -414,8 +417,7 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
 // wave's own.
 void WebBackend::FeedSound() {
     if (wave_.Idle()) return;
-    double now_ms = 0;
-    const double frame_now = keno_web_audio_frame(&now_ms);
+    const double frame_now = keno_web_audio_frame();
     if (frame_now < 0) return;
     const int64_t position = wave_.Position() + offset_;
     const bool over = NowMicros() > chain_end_us_ + kJoinMicros;
