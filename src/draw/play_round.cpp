@@ -70,14 +70,19 @@ void RevealNumbers() {
     }
 }
 
-// Random x 80 is a single-precision product and the seed is the single from Timer widened
-// to a double: done in double, some draws would come out differently.
+// Random x 80 is a single-precision product: done in double, some draws would come out
+// differently.
+int16_t DrawnNumber(float random) {
+    const float scaled = random * static_cast<float>(kBoardNumbers);
+    return static_cast<int16_t>(static_cast<int>(scaled) + 1);
+}
+
+// The seed is the single from Timer widened to a double.
 void DrawNumbers() {
     for (int i = 1; i <= kDrawCount; ++i) {
         do {
             SeedRandom(static_cast<double>(Timer()));
-            const float scaled = Random() * static_cast<float>(kBoardNumbers);
-            game.draws[i] = static_cast<int16_t>(static_cast<int>(scaled) + 1);
+            game.draws[i] = DrawnNumber(Random());
         } while (DrawnBefore(i));
     }
 }

@@ -144,10 +144,9 @@ int16_t InputNumber(std::string_view prompt) {
     }
 }
 
-float Timer() {
-    Platform& p = CurrentPlatform();
-    return static_cast<float>(p.backend.ClockHundredths()) / 100.0f;
-}
+float Timer() { return TimerAt(CurrentPlatform().backend.ClockHundredths()); }
+
+float TimerAt(int64_t hundredths) { return static_cast<float>(hundredths) / 100.0f; }
 
 void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }
 float Random() { return CurrentPlatform().random.Next(); }
