@@ -62,7 +62,7 @@ try {
   await page.click("#fullscreen");
   await until(page, "the window again", () => document.fullscreenElement === null);
 
-  // "Save picture" downloads a PNG of the page as the canvas shows it.
+  // "Save picture" downloads a PNG of the page as the game drew it.
   const picture = await page.evaluate(async () => {
     const saved = new Promise(resolve => {
       HTMLAnchorElement.prototype.click = function () { resolve([this.download, this.href]); };
@@ -74,7 +74,7 @@ try {
     const copy = new OffscreenCanvas(image.width, image.height).getContext("2d");
     copy.drawImage(image, 0, 0);
     const a = copy.getImageData(0, 0, 640, 480).data;
-    const b = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+    const b = Module.kenoWeb.page.getContext("2d").getImageData(0, 0, 640, 480).data;
     return { name, type: blob.type, width: image.width, height: image.height, same: a.every((v, i) => v === b[i]) };
   });
   check(/^keno-\d{8}-\d{6}\.png$/.test(picture.name) && picture.type === "image/png", `the picture is ${picture.name}, ${picture.type}`);

@@ -62,10 +62,12 @@ export async function launch(puppeteer, extraArgs = []) {
 const kPalette = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aaaaaa",
                   "555555", "5555ff", "55ff55", "55ffff", "ff5555", "ff55ff", "ffff55", "ffffff"];
 
-// In the page: kenoColor(x, y), the palette index of a canvas pixel (-1: not a palette colour).
+// In the page: kenoColor(x, y), the palette index (-1: not a palette colour) that the screen's
+// canvas shows for page pixel (x, y), at the middle of its crisp whole-number scale.
 function definePageHelpers(palette) {
   window.kenoColor = (x, y) => {
-    const d = document.getElementById("screen").getContext("2d").getImageData(x, y, 1, 1).data;
+    const screen = document.getElementById("screen"), k = screen.width / 640;
+    const d = screen.getContext("2d").getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1).data;
     const hex = [d[0], d[1], d[2]].map(v => v.toString(16).padStart(2, "0")).join("");
     return palette.indexOf(hex);
   };

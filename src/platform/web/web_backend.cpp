@@ -11,13 +11,16 @@
 #include "platform/frame.h"
 #include "platform/keys.h"
 #include "platform/page.h"
+#include "platform/page_layout.h"
 #include "platform/palette.h"
 
 // The browser's side, kept together: the page's state lives in Module.kenoWeb.
 
 // The canvas, the event listeners and the sound. Events wait in a queue of
 // [kind, a, b] until a wait takes them: 1 a key (a: character, or 256 + scan code),
-// 2 the pointer moved to (a, b), 3 buttons pressed, 4 buttons released (a: the bits).
+// 2 the pointer moved to (a, b), 3 buttons pressed, 4 buttons released (a: the bits),
+// 5 the page's area is now a x b device pixels. The page itself is drawn on a 640 x 480
+// canvas of its own (w.page) and shown on the screen's canvas by the layout.
 EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
     const w = Module.kenoWeb = Module.kenoWeb || {};
     w.events = [];
@@ -28,9 +31,15 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
     w.firstFrames = [];
     w.waitingForInput = false;
     const canvas = document.getElementById("screen");
-    canvas.width = width;
-    canvas.height = height;
-    w.context2d = canvas.getContext("2d", {alpha: false});
+    w.screen = canvas.getContext("2d", {alpha: false});
+    w.page = document.createElement("canvas");
+    w.page.width = width;
+    w.page.height = height;
+    w.context2d = w.page.getContext("2d", {alpha: false});
+    w.show = () => {
+        w.screen.imageSmoothingEnabled = false;
+        w.screen.drawImage(w.page, 0, 0, canvas.width, canvas.height);
+    };
     // Every event wakes a wait for input: a moved pointer is no input, but is shown.
     const push = (kind, a, b) => {
         w.events.push([kind, a, b]);
@@ -70,6 +79,12 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
     });
     canvas.addEventListener("pointercancel", e => push(4, bit(e), 0));
     canvas.addEventListener("contextmenu", e => e.preventDefault());
+    const area = () => {
+        const main = canvas.parentElement, ratio = window.devicePixelRatio || 1;
+        push(5, Math.round(main.clientWidth * ratio), Math.round(main.clientHeight * ratio));
+    };
+    window.addEventListener("resize", area);
+    area();
 
     // The worklet plays the wave as the game renders it: blocks of samples placed at their
     // frame of the audio context, silence where there is none; a block replaces what earlier
@@ -113,6 +128,21 @@ EM_JS(void, keno_web_open, (int width, int height, int sample_rate), {
 // Whether a key event of KeyboardEvent.code `code` is a game key, and which.
 EM_JS(void, keno_web_map_key, (const char* code, int key), { Module.kenoWeb.keys.set(UTF8ToString(code), key); });
 
+// The page's place on the screen, as the layout has it: the canvas holds the page at its crisp
+// whole-number scale; the browser scales that, smoothly unless it is all there is, to the
+// place's size in device pixels.
+EM_JS(void, keno_web_lay_out, (int sharp_scale, int w, int h, int crisp), {
+    const k = Module.kenoWeb, canvas = document.getElementById("screen"), ratio = window.devicePixelRatio || 1;
+    if (canvas.width !== k.page.width * sharp_scale) {
+        canvas.width = k.page.width * sharp_scale;
+        canvas.height = k.page.height * sharp_scale;
+    }
+    canvas.style.width = w / ratio + "px";
+    canvas.style.height = h / ratio + "px";
+    canvas.style.imageRendering = crisp ? "pixelated" : "auto";
+    k.show();
+});
+
 // The oldest queued event's kind (0: none) and values.
 EM_JS(int, keno_web_take_event, (int* a, int* b), {
     const e = Module.kenoWeb.events.shift();
@@ -126,6 +156,7 @@ EM_JS(void, keno_web_present, (const uint32_t* pixels, int width, int height), {
     const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
     const w = Module.kenoWeb;
     w.context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
+    w.show();
     w.frames++;
     w.lastFrameAt = performance.now();
     if (w.firstFrames.length < 4) w.firstFrames.push(w.lastFrameAt);
@@ -263,7 +294,7 @@ constexpr std::array<WebKey, 25> kKeys = {{
     {"Insert", kExtended + scan::kIns}, {"Delete", kExtended + scan::kDel},
 }};
 
-enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4 };
+enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4, kArea = 5 };
 
 constexpr int kSampleRate = SquareWave::kSampleRate;
 constexpr double kSamplesPerMicro = kSampleRate / 1e6;
@@ -300,6 +331,7 @@ void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
 WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate);
     for (const WebKey& k : kKeys) keno_web_map_key(std::string(k.code).c_str(), k.key);
+    TakeEvents();  // the page's area: the first layout
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
 }
 
@@ -347,6 +379,12 @@ bool WebBackend::TakeEvents() {
     bool input = false;
     int a = 0, b = 0;
     while (const int kind = keno_web_take_event(&a, &b)) {
+        if (kind == kArea) {
+            // The page fills the browser's window as the desktop's fills its own, by the same layout.
+            const PageLayout layout = LayOutPage(a, b, false);
+            keno_web_lay_out(layout.sharp_scale, layout.w, layout.h, layout.Crisp());
+            continue;
+        }
         if (!Attached()) continue;
         switch (kind) {
         case kKey:
