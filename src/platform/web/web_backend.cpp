@@ -341,7 +341,8 @@ void WebBackend::WaitUntil(int64_t t_us) {
         FeedSound();
         const int64_t now = NowMicros();
         if (now >= t_us && now - last_yield_us_ < kYieldMicros) return;
-        const int64_t wake = std::min(t_us, wave_.Idle() ? last_sound_us_ + kIdlePauseMicros : now + kFeedMicros);
+        int64_t wake = std::min(t_us, now + kFeedMicros);
+        if (wave_.Idle()) wake = audio_paused_ ? t_us : std::min(t_us, last_sound_us_ + kIdlePauseMicros);
         Yield(wake, false);
         if (NowMicros() >= t_us) {
             TakeEvents();

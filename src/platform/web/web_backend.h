@@ -1,12 +1,12 @@
 #pragma once
-// The browser backend: the page on a canvas scaled with crisp pixels, the keyboard, the mouse
-// and taps fed into the core, the page's clock, and the square-wave tones played through Web
-// Audio. The waits yield to the browser (asyncify) on a promise that the page's events or a
+// The browser backend: the page on a canvas laid out as the desktop window shows it, the
+// keyboard, the mouse and taps fed into the core, the page's clock, and the square-wave tones
+// played through Web Audio. The waits yield to the browser (asyncify) on a promise that the page's events or a
 // timer resolve.
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
