@@ -89,6 +89,19 @@ try {
   const after = await page.evaluate(cells => cells.map(p => kenoColor(...p)), picks.map(cellPoint));
   check(after.every(c => c === 7), `after the reload the picks show as ${after}`);
   check(await page.evaluate(() => document.getElementById("notice").textContent) === "", "a notice showed");
+  // The browser's own keys are the game's: none of them reaches the browser.
+  await page.evaluate(() => {
+    window.kept = [];
+    window.addEventListener("keydown", e => kept.push(e.key + ":" + e.defaultPrevented));
+  });
+  for (const key of ["Backspace", "Tab", "ArrowUp", "ArrowLeft", "F1", "PageDown"]) await page.keyboard.press(key);
+  const kept = await page.evaluate(() => kept);
+  check(kept.length === 6 && kept.every(k => k.endsWith(":true")), `keys the browser saw: ${kept}`);
+  await barIs(page, "the bet menu after the browser's keys", kBetBar);
+  // A key typed while the menu still acts on the last one is flushed, as the game does: the
+  // next one waits until the menu waits.
+  await new Promise(r => setTimeout(r, 300));
+  await until(page, "the bet menu waiting", () => Module.kenoWeb.waitingForInput && !Module.kenoWeb.events.length);
   // Quit ends the run; the page says how to play again.
   await page.keyboard.press("q");
   await until(page, "the end of the run", () => document.getElementById("notice").textContent.includes("reload the page"));
