@@ -244,16 +244,7 @@ EM_ASYNC_JS(int, keno_web_mount_picks, (const char* dir, const char* notice), {
     const path = UTF8ToString(dir);
     const lost = UTF8ToString(notice);
     FS.mkdirTree(path);
-    const opens = await new Promise(resolve => {
-        try {
-            const request = indexedDB.open("keno-probe");
-            request.onsuccess = () => { request.result.close(); resolve(true); };
-            request.onerror = () => resolve(false);
-            request.onblocked = () => resolve(false);
-        } catch (e) {
-            resolve(false);
-        }
-    });
+    const opens = typeof indexedDB !== "undefined" && indexedDB !== null;
     if (!opens) {
         FS.mount(MEMFS, {}, path);
         return 0;
