@@ -231,6 +231,12 @@ EM_JS(void, keno_web_log_tone, (double start_ms, int hz, double micros, double f
     if (tones.length > 4096) tones.shift();
 });
 
+// The session's recording as it is written, in byte blocks; "Download recording" saves them.
+EM_JS(void, keno_web_record, (const char* bytes, int count), {
+    const w = Module.kenoWeb = Module.kenoWeb || {};
+    (w.recording = w.recording || []).push(HEAPU8.slice(bytes, bytes + count));
+});
+
 // The page's notice line (index.html).
 EM_JS(void, keno_web_notice, (const char* text), { Module.notice(UTF8ToString(text)); });
 
@@ -318,6 +324,8 @@ std::filesystem::path MountPicksFolder() {
 }
 
 void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
+
+void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), static_cast<int>(bytes.size())); }
 
 WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate);

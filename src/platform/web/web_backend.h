@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -22,6 +23,9 @@ std::filesystem::path MountPicksFolder();
 
 // Adds a line of text to the page's notice line (once).
 void ShowNotice(const std::string& text);
+
+// Adds bytes to the session's recording that the page offers for download.
+void AppendToRecording(std::string_view bytes);
 
 class WebBackend : public Backend {
 public:
