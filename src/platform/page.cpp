@@ -123,9 +123,17 @@ void Page::LineEnd() {
     cursor_row_ = std::min(cursor_row_ + 1, rows_);
 }
 
+namespace {
+PaintWatch* paint_watch = nullptr;
+}  // namespace
+
+void WatchPaints(PaintWatch* watch) { paint_watch = watch; }
+
 void Page::Paint(int x, int y, int color, int border) {
     Require(IsColor(color) && IsColor(border), "Paint");
+    if (paint_watch) paint_watch->Before(*this, x, y, color, border);
     SpanFill(pixels_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
+    if (paint_watch) paint_watch->After(*this);
     ++generation_;
 }
 
