@@ -36,6 +36,10 @@ void StoreWord(uint8_t* p, uint64_t v) {
 // The high bit of every byte of `v` that is 0, and nothing else (no borrow runs between bytes).
 uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
 
+// Not 0 when a byte of `v` is 0, and then its lowest set bit is the high bit of the first
+// such byte (bits above it may be set falsely): cheaper than ZeroBytes for a scan to the right.
+uint64_t FirstZeroByte(uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
+
 // The whole bytes below the byte of the high bit `bit` (7, 15, ... 63).
 uint64_t BytesBelow(int bit) { return (uint64_t{1} << (bit - 7)) - 1; }
 
@@ -50,8 +54,8 @@ public:
     // The first pixel at or after `x` (before `end`) that is not the border, or `end`.
     int SkipBorder(const uint8_t* row, int x, int end) const {
         for (; x + kWord <= end; x += kWord) {
-            const uint64_t open = ~ZeroBytes(LoadWord(row + x) ^ border_word_) & kHighBits;
-            if (open) return x + std::countr_zero(open) / 8;
+            const uint64_t v = LoadWord(row + x);
+            if (v != border_word_) return x + std::countr_zero(~ZeroBytes(v ^ border_word_) & kHighBits) / 8;
         }
         for (; x < end; ++x)
             if (row[x] != border_) return x;
@@ -63,16 +67,14 @@ public:
     int ColourToEnd(uint8_t* row, int x, int width, bool& changed) const {
         for (; x + kWord <= width; x += kWord) {
             const uint64_t v = LoadWord(row + x);
-            const uint64_t borders = ZeroBytes(v ^ border_word_);
-            const uint64_t others = ~ZeroBytes(v ^ color_word_) & kHighBits;
+            const uint64_t borders = FirstZeroByte(v ^ border_word_);
             if (borders) {
-                const int first = std::countr_zero(borders);
-                const uint64_t run = BytesBelow(first);
-                changed |= (others & run) != 0;
+                const uint64_t run = BytesBelow(std::countr_zero(borders));
+                changed |= ((v ^ color_word_) & run) != 0;
                 StoreWord(row + x, (v & ~run) | (color_word_ & run));
-                return x + first / 8;
+                return x + std::countr_zero(borders) / 8;
             }
-            changed |= others != 0;
+            changed |= v != color_word_;
             StoreWord(row + x, color_word_);
         }
         for (; x < width; ++x) {
@@ -89,16 +91,14 @@ public:
     int ColourFromStart(uint8_t* row, int x, bool& changed) const {
         for (; x >= kWord; x -= kWord) {
             const uint64_t v = LoadWord(row + x - kWord);
-            const uint64_t borders = ZeroBytes(v ^ border_word_);
-            const uint64_t others = ~ZeroBytes(v ^ color_word_) & kHighBits;
-            if (borders) {
-                const int last = 63 - std::countl_zero(borders);
+            if (FirstZeroByte(v ^ border_word_)) {
+                const int last = 63 - std::countl_zero(ZeroBytes(v ^ border_word_));
                 const uint64_t run = ~(BytesBelow(last) | uint64_t{0xff} << (last - 7));
-                changed |= (others & run) != 0;
+                changed |= ((v ^ color_word_) & run) != 0;
                 StoreWord(row + x - kWord, (v & ~run) | (color_word_ & run));
                 return x - kWord + last / 8 + 1;
             }
-            changed |= others != 0;
+            changed |= v != color_word_;
             StoreWord(row + x - kWord, color_word_);
         }
         for (; x > 0; --x) {
@@ -156,11 +156,30 @@ void SpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, ui
     find_runs(y + 1, start, end - 1, 1, start, end - 1);
     find_runs(y - 1, start, end - 1, -1, start, end - 1);
     while (!runs.empty()) {
-        const Run r = runs.back();
+        Run r = runs.back();
         runs.pop_back();
-        find_runs(r.y + r.dy, r.left, r.right, r.dy, r.left, r.right);
-        if (r.left < r.from_left) find_runs(r.y - r.dy, r.left, r.from_left - 1, -r.dy, r.left, r.right);
-        if (r.right > r.from_right) find_runs(r.y - r.dy, r.from_right + 1, r.right, -r.dy, r.left, r.right);
+        for (;;) {
+            if (r.left < r.from_left) find_runs(r.y - r.dy, r.left, r.from_left - 1, -r.dy, r.left, r.right);
+            if (r.right > r.from_right) find_runs(r.y - r.dy, r.from_right + 1, r.right, -r.dy, r.left, r.right);
+            const int ny = r.y + r.dy;
+            if (ny < 0 || ny >= height) break;
+            uint8_t* next = &pixels[ny * width];
+            // Down a box, the next run starts where this one does: it is coloured at once and
+            // followed on without a scan for where it starts.
+            if (next[r.left] == border || (r.left > 0 && next[r.left - 1] != border)) {
+                find_runs(ny, r.left, r.right, r.dy, r.left, r.right);
+                break;
+            }
+            bool changed = false;
+            const int end = scan.ColourToEnd(next, r.left, width, changed);
+            if (end <= r.right) {
+                if (changed) runs.push_back({ny, r.left, end - 1, r.dy, r.left, r.right});
+                find_runs(ny, end + 1, r.right, r.dy, r.left, r.right);
+                break;
+            }
+            if (!changed) break;
+            r = {ny, r.left, end - 1, r.dy, r.left, r.right};
+        }
     }
 }
 
