@@ -73,6 +73,15 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
         EXPECT_EQ(run.Ink(52, 62, paid_width), std::string(paid_width, '4'));
         // What the erase before the game left beyond a shorter paid count is black.
         EXPECT_EQ(run.Ink(52, 62 + paid_width, 11 - paid_width), std::string(11 - paid_width, '0'));
+        // The count-up prints only the characters that change; the page is as if both fields
+        // were printed whole at the last step.
+        Page whole = run.page;
+        whole.SetColor(4);
+        whole.Locate(50, 67);
+        whole.PrintText(credits_text, false);
+        whole.Locate(52, 62);
+        whole.PrintText(paid, false);
+        EXPECT_EQ(whole.Pixels(), run.page.Pixels());
     } else {
         EXPECT_EQ(run.Ink(50, 67, 5), "fffff");
         EXPECT_EQ(run.Ink(52, 62, 11), std::string(11, '0'));

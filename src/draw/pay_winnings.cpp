@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "board/colors.h"
 #include "board/fields.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int32_t kFastFrom = 100;  // wins from here on are counted at the fast pace
 constexpr int kCountHz = 850;
 constexpr double kCountPause = 0.2;
+constexpr std::string_view kPaidLabel = "PAID";
 
 // The sound of one step. The fast pace with the sound off has no wait at all.
 void StepSound(bool fast) {
@@ -28,6 +30,29 @@ void StepSound(bool fast) {
     }
 }
 
+// A number field that the count-up prints again at every step: after the first print, only the
+// characters that differ from the last are printed, which leaves the page as a whole print
+// would (nothing else draws on the board while the win is counted, and a shorter number leaves
+// the characters beyond it as they were either way).
+class CountField {
+public:
+    CountField(int row, int column) : row_(row), column_(column) {}
+
+    void Print(int32_t n) {
+        const std::string now = ScreenNumber(n);
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (i < shown_.size() && now[i] == shown_[i]) continue;
+            Locate(row_, column_ + static_cast<int>(i));
+            PrintText(std::string_view(now).substr(i, 1));
+        }
+        shown_ = now;
+    }
+
+private:
+    int row_, column_;
+    std::string shown_;
+};
+
 }  // namespace
 
 void PayWinnings() {
@@ -36,6 +61,9 @@ void PayWinnings() {
     int16_t flash_color = 0;
     int16_t winner_row = 0;
     const bool fast = win >= kFastFrom;
+    CountField credits(kCreditsField.row, kCreditsField.column);
+    CountField paid_count(kPaidField.row, kPaidField.column + kPaidLabel.size());
+    bool first = true;
     while (win != 0) {
         flash_color = static_cast<int16_t>(flash_color < 15 ? flash_color + 1 : 0);
         SetColor(flash_color);
@@ -48,11 +76,13 @@ void PayWinnings() {
         PrintText("WINNER");
         StepSound(fast);
         SetColor(kRed);
-        Locate(kCreditsField.row, kCreditsField.column);
-        PrintNumber(game.credits);
-        Locate(kPaidField.row, kPaidField.column);
-        PrintText("PAID");
-        PrintNumber(paid);
+        credits.Print(game.credits);
+        if (first) {
+            Locate(kPaidField.row, kPaidField.column);
+            PrintText(kPaidLabel);
+            first = false;
+        }
+        paid_count.Print(paid);
     }
     for (int row = kWinnerColumn.row; row <= kWinnerLastRow; ++row) {
         Locate(row, kWinnerColumn.column);
