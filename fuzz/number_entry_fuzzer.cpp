@@ -43,7 +43,6 @@ void CheckLine(const std::string& line) {
 // keyboard would; no clock, no sound.
 class KeyFeed : public keno::Backend {
 public:
-    void Attach(keno::Platform& platform) { platform_ = &platform; }
     void Feed(std::vector<std::string> keys) {
         keys_ = std::move(keys);
         next_ = 0;
@@ -54,15 +53,13 @@ public:
     void WaitUntil(int64_t t_us) override { now_ = std::max(now_, t_us); }
     void WaitForInput() override {
         if (next_ == keys_.size()) throw keno::InputExhausted{};
-        platform_->keys.Push(keys_[next_++]);
+        Input().PushKey(keys_[next_++]);
     }
-    void Present(const keno::Page&) override {}
     void StartTone(int, double, int64_t, int64_t) override {}
     void StartAlert(int64_t) override {}
     int64_t AlertMicros() const override { return 0; }
 
 private:
-    keno::Platform* platform_ = nullptr;
     std::vector<std::string> keys_;
     std::size_t next_ = 0;
     int64_t now_ = 0;

@@ -102,12 +102,18 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def idle(seconds=30):
+def game_in_main_menu():
+    """A game started in a fresh folder and taken to its main menu: the game, its log, its window."""
     directory = fresh_dir()
     log = os.path.join(directory, "perf.log")
     game, _ = start_game(directory, log)
     w = window()
     to_menu(w)
+    return game, log, w
+
+
+def idle(seconds=30):
+    game, log, w = game_in_main_menu()
     time.sleep(3)  # the sound device closes after a second of silence
     before, t0 = cpu_seconds(game.pid), time.monotonic()
     presents0 = sum(1 for _, what in events(log) if what == "present")
@@ -122,11 +128,7 @@ def idle(seconds=30):
 
 
 def click(clicks=10):
-    directory = fresh_dir()
-    log = os.path.join(directory, "perf.log")
-    game, _ = start_game(directory, log)
-    w = window()
-    to_menu(w)
+    game, log, w = game_in_main_menu()
     xdo("key", "e")  # Erase: pick numbers by clicking cells
     time.sleep(1)
     for i in range(clicks):
@@ -149,11 +151,8 @@ def click(clicks=10):
 
 
 def memory():
-    directory = fresh_dir()
-    log = os.path.join(directory, "perf.log")
-    game, _ = start_game(directory, log)
-    w = window()
-    to_menu(w)
+    game, log, w = game_in_main_menu()
+    directory = os.path.dirname(log)
     xdo("key", "s")  # one game, with sound
     time.sleep(4)
     with open(f"/proc/{game.pid}/status") as f:

@@ -19,17 +19,16 @@ namespace {
 
 class PacingBackend : public Backend {
 public:
-    PacingBackend(const SdlOptions& options, std::string keys) : window_(options), keys_(std::move(keys)) {}
+    PacingBackend(const WindowOptions& options, std::string keys) : window_(options), keys_(std::move(keys)) {}
 
-    void Attach(Platform& platform) {
-        platform_ = &platform;
-        window_.Attach(platform);
+    void Attach(InputSink& input, const CoreView& core) override {
+        Backend::Attach(input, core);
+        window_.Attach(input, core);
     }
 
     int64_t NowMicros() override { return window_.NowMicros(); }
     int64_t StartHundredths() override { return window_.StartHundredths(); }
     void WaitUntil(int64_t t_us) override { window_.WaitUntil(t_us); }
-    void Present(const Page& page) override { window_.Present(page); }
     int64_t AlertMicros() const override { return window_.AlertMicros(); }
 
     void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override {
@@ -49,10 +48,10 @@ public:
         window_.WaitUntil(window_.NowMicros());
         if (next_ == keys_.size()) throw InputExhausted{};
         const char key = keys_[next_++];
-        platform_->keys.Push(CharacterKey(key));
+        Input().PushKey(CharacterKey(key));
         if (key == 's') {
             // The game starts now, or when the last tone of the one before has sounded.
-            game_start_us_ = std::max(window_.NowMicros(), platform_->tone_end_us);
+            game_start_us_ = std::max(window_.NowMicros(), Core().ToneEndMicros());
             asked_us_ = 0;
             tones_ = 0;
         }
@@ -60,7 +59,7 @@ public:
 
 private:
     void Report() {
-        const double took = static_cast<double>(platform_->tone_end_us - game_start_us_);
+        const double took = static_cast<double>(Core().ToneEndMicros() - game_start_us_);
         std::printf("game %d: %d tones, asked %.6f s, took %.6f s, error %+.4f %%\n", ++games_, tones_,
                     asked_us_ / 1e6, took / 1e6, 100 * (took - asked_us_) / asked_us_);
         std::fflush(stdout);
@@ -70,7 +69,6 @@ private:
     SdlBackend window_;
     std::string keys_;
     std::size_t next_ = 0;
-    Platform* platform_ = nullptr;
     int64_t game_start_us_ = -1;
     double asked_us_ = 0;
     int tones_ = 0;
@@ -83,7 +81,7 @@ private:
 int main(int argc, char** argv) {
     const int games = argc > 1 ? std::atoi(argv[1]) : 3;
     try {
-        keno::Session<keno::PacingBackend> session(keno::PlatformSetup{}, keno::SdlOptions{},
+        keno::Session<keno::PacingBackend> session(keno::PlatformSetup{}, keno::WindowOptions{},
                                                    "x1" + std::string(static_cast<std::size_t>(games), 's') + "q");
         return keno::PlayGame().exit_code;
     } catch (const std::exception& e) {

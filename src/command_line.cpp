@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "exit_status.h"
-#include "platform/headless/script.h"
+#include "platform/day_clock.h"
 
 namespace keno {
 namespace fs = std::filesystem;
@@ -59,7 +59,7 @@ MouseSetup Mouse(const std::string& value) {
 
 int64_t Clock(const std::string& value) {
     int64_t hundredths = 0;
-    if (!ParseHundredths(value, hundredths) || hundredths >= 8'640'000)
+    if (!ParseHundredths(value, hundredths) || hundredths >= kHundredthsPerDay)
         throw UsageError{"--clock takes seconds after midnight (0 to 86399.99), not '" + value + "'"};
     return hundredths;
 }

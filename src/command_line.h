@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/window_options.h"
 
 namespace keno {
 
@@ -21,7 +21,7 @@ struct Options {
     std::optional<std::filesystem::path> script, screenshot, state, trace;
     int64_t clock_hundredths = 43200 * 100;
     PlatformSetup setup;
-    SdlOptions desktop;
+    WindowOptions desktop;
 };
 
 // A command line that cannot be played: the message says what is wrong with it.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/day_clock.h"
 #include "scenario.h"
 
 namespace keno {
@@ -120,7 +121,7 @@ TEST(WholeGame, TheClockWrapsAtMidnightBetweenGames) {
     const int second = test::InputIndex(run.trace, "key S", 1);
     ASSERT_GE(second, 0);
     const int64_t t_us = run.trace[second]["t_us"];
-    ASSERT_GT(clock + t_us / 10'000, 8'640'000);
+    ASSERT_GT(clock + t_us / 10'000, kHundredthsPerDay);
     test::RandomModel random;
     test::ModelDraw(random, test::TimerAt(clock, 0));
     const float timer = test::TimerAt(clock, t_us);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "platform/day_clock.h"
+
 namespace keno::test {
 
 float RandomModel::Next() {
@@ -20,7 +22,7 @@ void RandomModel::Seed(double x) {
 }
 
 float TimerAt(int64_t clock_hundredths, int64_t t_us) {
-    const int64_t hundredths = (clock_hundredths + t_us / 10'000) % 8'640'000;
+    const int64_t hundredths = (clock_hundredths + t_us / 10'000) % kHundredthsPerDay;
     return static_cast<float>(hundredths) / 100.0f;
 }
 
@@ -100,7 +102,7 @@ std::string CheckToneChain(const std::vector<nlohmann::json>& trace, int from) {
             return "entry " + std::to_string(i) + " " + trace[i].dump() + " starts at " + std::to_string(start) +
                    ", not at " + std::to_string(end);
         if (trace[i].contains("input")) break;
-        end = start + (trace[i].contains("beep") ? HeadlessBackend::kAlertMicros
+        end = start + (trace[i].contains("beep") ? kAlertMicros
                                                  : ToneMicros(trace[i]["ticks"].get<double>()));
     }
     return "";

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
+#include "platform/day_clock.h"
 #include "platform/headless/script.h"
 #include "platform/keys.h"
 

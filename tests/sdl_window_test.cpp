@@ -53,7 +53,7 @@ protected:
 using Session = keno::Session<SdlBackend>;
 
 // A connection to the virtual X server now and then fails at once; the next one works.
-std::unique_ptr<Session> Open(const SdlOptions& options = {}) {
+std::unique_ptr<Session> Open(const WindowOptions& options = {}) {
     for (int attempt = 1;; ++attempt) {
         try {
             return std::make_unique<Session>(PlatformSetup{}, options);
@@ -166,7 +166,7 @@ TEST_F(SdlBackendTest, ShowsThePageAtTheLargestWholeScaleWithBlackBarsAndThePoin
     Resize(backend, 1400, 1000);
     DrawScene(platform.page);
     ShowPointer(platform.mouse);
-    backend.Present(platform.page);
+    backend.Present();
 
     const Frame frame = ReadFrame(backend);
     int mismatches = 0;
@@ -196,7 +196,7 @@ TEST_F(SdlBackendTest, ShowsThePageAtTheLargestWholeScaleWithBlackBarsAndThePoin
     EXPECT_EQ(frame.At(kLeft + kScale * 321 + 1, kTop + kScale * 243 + 1), 0xFFFFFFu);
 
     platform.mouse.Call({.ax = 2});
-    backend.Present(platform.page);
+    backend.Present();
     EXPECT_EQ(ReadFrame(backend).At(kLeft + kScale * 321, kTop + kScale * 243), 0x0000AAu);
 }
 
@@ -375,7 +375,7 @@ class RealClickTest : public SdlBackendTest, public testing::WithParamInterface<
 
 TEST_P(RealClickTest, AClickInTheBlackBarsReachesTheGameOnThePagesEdge) {
     const BarClick& click = GetParam();
-    const auto session = Open(SdlOptions{.scale = 2});
+    const auto session = Open(WindowOptions{.scale = 2});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     Resize(backend, 1400, 1000);
@@ -420,7 +420,7 @@ struct FullscreenKey {
 class FullscreenTest : public SdlBackendTest, public testing::WithParamInterface<FullscreenKey> {};
 
 TEST_P(FullscreenTest, TheKeyGoesToFullScreenAndBackToTheWindowsOwnSize) {
-    const auto session = Open(SdlOptions{.scale = 2});
+    const auto session = Open(WindowOptions{.scale = 2});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     DrawScene(platform.page);
@@ -456,7 +456,7 @@ TEST_P(FullscreenTest, TheKeyGoesToFullScreenAndBackToTheWindowsOwnSize) {
 }
 
 TEST_F(SdlBackendTest, StartsInFullScreenWhenAskedAndLeavesItForItsScale) {
-    const auto session = Open(SdlOptions{.scale = 1, .fullscreen = true});
+    const auto session = Open(WindowOptions{.scale = 1, .fullscreen = true});
     SdlBackend& backend = session->backend;
     const auto full = [&] { return (SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_FULLSCREEN) != 0; };
     ASSERT_TRUE(WaitFor(backend, full));
@@ -478,7 +478,7 @@ TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
     const test::TempDir temp;
     // The picks folder is made at the first save; a screenshot before it makes it.
     const std::filesystem::path folder = temp.path() / "picks";
-    const auto session = Open(SdlOptions{.screenshot_dir = folder});
+    const auto session = Open(WindowOptions{.screenshot_dir = folder});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     DrawScene(platform.page);
@@ -518,7 +518,7 @@ TEST_F(SdlBackendTest, RealKeysBeyondFifteenWaitingAreDropped) {
 // Pointer moves come far faster than frames; frames come at most once a display refresh, and
 // none while nothing changes.
 TEST_F(SdlBackendTest, FramesComeAtMostOnceARefreshAndOnlyWhenSomethingChanged) {
-    const auto session = Open(SdlOptions{.scale = 2});
+    const auto session = Open(WindowOptions{.scale = 2});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     DrawScene(platform.page);
@@ -548,7 +548,7 @@ TEST_F(SdlBackendTest, FramesComeAtMostOnceARefreshAndOnlyWhenSomethingChanged) 
 
     const int64_t settled = backend.PresentCount();
     backend.WaitUntil(backend.NowMicros() + 300'000);
-    backend.Present(platform.page);  // a present asked for is always made
+    backend.Present();  // a present asked for is always made
     EXPECT_EQ(backend.PresentCount(), settled + 1);
 }
 
@@ -670,7 +670,7 @@ void PacedTone(int hz, double ticks) {
 
 void PacedBeep() {
     Beep();
-    NoteLateness(SdlBackend::kAlertMicros);
+    NoteLateness(kAlertMicros);
 }
 
 // Sound through SDL's disk audio driver, which writes what the device plays to a file and
@@ -693,7 +693,7 @@ protected:
     // A tone joins the one before only if the game starts it before the device has played up
     // to its start; on a machine so busy that a wait returned too late for that, the recording
     // is made again (at most three times), and `busy_` tells the test if it never went right.
-    std::vector<int16_t> Record(const std::function<void(Session&)>& tones, const SdlOptions& options = {}) {
+    std::vector<int16_t> Record(const std::function<void(Session&)>& tones, const WindowOptions& options = {}) {
         for (int attempt = 1;; ++attempt) {
             std::filesystem::remove(file_);
             g_worst_late_us = 0;
@@ -823,7 +823,7 @@ TEST_F(SdlSoundTest, RunsOfTonesAndPausesKeepTheirLengthsOnTheDevicesOwnClock) {
 }
 
 TEST_F(SdlSoundTest, TheVolumeScalesTheWave) {
-    const std::vector<int16_t> samples = Record([](Session&) { Tone(550, 9.1); }, SdlOptions{.volume = 50});
+    const std::vector<int16_t> samples = Record([](Session&) { Tone(550, 9.1); }, WindowOptions{.volume = 50});
     const std::vector<Stretch> sound = SoundingStretches(samples);
     ASSERT_EQ(sound.size(), 1u);
     EXPECT_NEAR(test::PeakDbfs(samples, sound[0].first + 2'400, 9'600), -18.0, 1.0);

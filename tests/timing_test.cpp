@@ -20,8 +20,8 @@ TEST(Tone, EachWaitsForTheOneBeforeAndReturnsAtOnce) {
     EXPECT_EQ(t[0], R"({"t_us":0,"tone":550,"ticks":1})");
     EXPECT_EQ(t[1], R"({"t_us":54945,"tone":900,"ticks":0.5})");
     EXPECT_EQ(t[2], R"({"t_us":82418,"beep":true})");
-    EXPECT_EQ(nlohmann::json::parse(t[3])["t_us"], 82418 + HeadlessBackend::kAlertMicros);
-    EXPECT_EQ(f.platform().tone_end_us, 82418 + HeadlessBackend::kAlertMicros + 109890);
+    EXPECT_EQ(nlohmann::json::parse(t[3])["t_us"], 82418 + kAlertMicros);
+    EXPECT_EQ(f.platform().tone_end_us, 82418 + kAlertMicros + 109890);
 }
 
 TEST(Tone, RefusesWhatTheSpeakerCannotPlay) {

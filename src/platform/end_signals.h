@@ -5,8 +5,12 @@
 // waits look at it and end the game as EndProgram does. A signal is thus acted on at the
 // game's next wait, never halfway through a save (saves do not wait).
 #include <csignal>
+#include <cstdint>
 
 namespace keno {
+
+// Waits wake at least this often, to see a signal that asks the game to end.
+inline constexpr int64_t kSignalCheckMicros = 250'000;
 
 class EndSignals {
 public:

@@ -1,10 +1,13 @@
 #pragma once
-// Reading numbers from text, as line input and the file reader both do it.
+// Numbers as text: reading them as line input and the file reader both do, and hex digits.
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace keno {
+
+// Hex digits as the game's files and messages write them.
+inline constexpr char kHexDigits[] = "0123456789abcdef";
 
 struct NumberPrefix {
     double value = 0;

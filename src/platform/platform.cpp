@@ -59,6 +59,16 @@ Platform::Platform(Backend& b, PlatformSetup setup)
 
 Platform::~Platform() = default;
 
+void Platform::PushKey(const std::string& key) { keys.Push(key); }
+void Platform::MovePointer(int x, int y) { mouse.MoveTo(x, y); }
+void Platform::PressButtons(int buttons) { mouse.Press(buttons); }
+void Platform::ReleaseButtons(int buttons) { mouse.Release(buttons); }
+
+PointerView Platform::Pointer() const {
+    if (!mouse.CursorVisible()) return {};
+    return {true, mouse.X(), mouse.Y()};
+}
+
 Platform& CurrentPlatform() { return *g_current; }
 
 PlatformScope::PlatformScope(Platform& platform) : previous_(g_current) { g_current = &platform; }
@@ -136,8 +146,7 @@ int16_t InputNumber(std::string_view prompt) {
 
 float Timer() {
     Platform& p = CurrentPlatform();
-    const int64_t hundredths = (p.backend.StartHundredths() + p.backend.NowMicros() / 10'000) % 8'640'000;
-    return static_cast<float>(hundredths) / 100.0f;
+    return static_cast<float>(p.backend.ClockHundredths()) / 100.0f;
 }
 
 void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }

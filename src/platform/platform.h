@@ -2,6 +2,7 @@
 // The platform services the game runs on, called by their names from game code. They act on
 // the current Platform, which owns the page, the keyboard queue, the mouse driver, the tone
 // scheduler, the random generator and the text files, and drives a Backend for the devices.
+// To its backend it is the InputSink and the CoreView, and nothing more.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,10 +24,10 @@ struct PlatformSetup {
     std::filesystem::path directory = ".";  // where the game's files live
 };
 
-class Platform {
+class Platform final : public InputSink, public CoreView {
 public:
     Platform(Backend& backend, PlatformSetup setup);
-    ~Platform();
+    ~Platform() override;
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
@@ -45,6 +46,14 @@ public:
     // poll pass does not count, so the flush at the start of the next wait never waits (and
     // never takes the player's next key).
     int empty_reads = 0;
+
+    void PushKey(const std::string& key) override;
+    void MovePointer(int x, int y) override;
+    void PressButtons(int buttons) override;
+    void ReleaseButtons(int buttons) override;
+    const Page& ThePage() const override { return page; }
+    PointerView Pointer() const override;
+    int64_t ToneEndMicros() const override { return tone_end_us; }
 };
 
 // The Platform the operations below act on; set by PlatformScope.

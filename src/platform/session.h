@@ -15,7 +15,7 @@ public:
     template <typename... Args>
     explicit Session(PlatformSetup setup, Args&&... args)
         : backend(std::forward<Args>(args)...), platform(backend, std::move(setup)), scope_(platform) {
-        backend.Attach(platform);
+        backend.Attach(platform, platform);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

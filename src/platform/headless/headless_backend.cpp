@@ -5,8 +5,9 @@
 
 #include "platform/cp437.h"
 #include "platform/error.h"
+#include "platform/number_text.h"
+#include "platform/page.h"
 #include "platform/png.h"
-#include "platform/platform.h"
 
 namespace keno {
 
@@ -23,7 +24,7 @@ void HeadlessBackend::RunToNextInput() {
         const ScriptLine& line = script_[next_];
         switch (line.kind) {
         case ScriptLine::Kind::Wait: t_us_ += line.wait_us; break;  // bounded by the script's total
-        case ScriptLine::Kind::Screenshot: WritePagePng(platform_->page, line.text); break;
+        case ScriptLine::Kind::Screenshot: WritePagePng(Core().ThePage(), line.text); break;
         case ScriptLine::Kind::State: WriteState(line.text, State()); break;
         default: break;
         }
@@ -34,11 +35,11 @@ void HeadlessBackend::WaitForInput() {
     RunToNextInput();
     if (next_ == script_.size()) throw InputExhausted{};
     const ScriptLine& line = script_[next_];
-    t_us_ = std::max(t_us_, platform_->tone_end_us);
+    t_us_ = std::max(t_us_, Core().ToneEndMicros());
     if (line.kind == ScriptLine::Kind::Type) {
         const char c = line.text[typed_];
         Trace({{"t_us", t_us_}, {"input", TypedKeyLine(c)}});
-        platform_->keys.Push(std::string(1, c));
+        Input().PushKey(std::string(1, c));
         if (++typed_ < line.text.size()) return;
         typed_ = 0;
         ++next_;
@@ -47,11 +48,11 @@ void HeadlessBackend::WaitForInput() {
     ++next_;
     Trace({{"t_us", t_us_}, {"input", line.text}});
     if (line.kind == ScriptLine::Kind::Key) {
-        platform_->keys.Push(line.key);
+        Input().PushKey(line.key);
     } else {
-        platform_->mouse.MoveTo(line.x, line.y);
-        platform_->mouse.Press(line.buttons);
-        platform_->mouse.Release(line.buttons);
+        Input().MovePointer(line.x, line.y);
+        Input().PressButtons(line.buttons);
+        Input().ReleaseButtons(line.buttons);
     }
 }
 
@@ -74,7 +75,7 @@ void HeadlessBackend::Trace(const nlohmann::ordered_json& event) {
 nlohmann::json HeadlessBackend::State() const {
     nlohmann::json state = nlohmann::json::object();
     if (game_fields_) game_fields_(state);
-    const Page& page = platform_->page;
+    const Page& page = Core().ThePage();
     state["ended"] = nullptr;
     state["exit_code"] = nullptr;
     state["t_us"] = t_us_;
@@ -84,7 +85,7 @@ nlohmann::json HeadlessBackend::State() const {
         std::string chars, colours;
         for (int column = 1; column <= page.Columns(); ++column) {
             chars += static_cast<char>(page.TextAt(row, column));
-            colours += "0123456789abcdef"[page.InkAt(row, column)];
+            colours += kHexDigits[page.InkAt(row, column)];
         }
         text.push_back(Cp437ToUtf8(chars));
         ink.push_back(colours);
@@ -111,7 +112,7 @@ void HeadlessBackend::Finish(const std::string& ended, int exit_code, const std:
         if (!error.empty()) dump["error"] = error;
         WriteState(*state, dump);
     }
-    if (screenshot) WritePagePng(platform_->page, *screenshot);
+    if (screenshot) WritePagePng(Core().ThePage(), *screenshot);
 }
 
 }  // namespace keno

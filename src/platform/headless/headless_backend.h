@@ -16,8 +16,6 @@
 
 namespace keno {
 
-class Platform;
-
 class HeadlessBackend : public Backend {
 public:
     // Adds the game's own fields to a state dump.
@@ -26,16 +24,12 @@ public:
     HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
                     const std::optional<std::filesystem::path>& trace, GameFields game_fields);
 
-    void Attach(Platform& platform) { platform_ = &platform; }
-
     int64_t NowMicros() override { return t_us_; }
     int64_t StartHundredths() override { return start_hundredths_; }
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    void Present(const Page&) override {}
     void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
     void StartAlert(int64_t start_us) override;
-    int64_t AlertMicros() const override { return kAlertMicros; }
 
     // At the end of the run: the lines still ahead of the next input are reached, then the
     // final state and screenshot are written. `ended` is "quit", "error" or "script".
@@ -48,8 +42,6 @@ public:
 
     // The state dump: the game's fields, the clock and the text grid.
     nlohmann::json State() const;
-
-    static constexpr int64_t kAlertMicros = 250'000;
 
 private:
     // Runs the script's wait, state and screenshot lines up to the next input line.
@@ -65,7 +57,6 @@ private:
     int64_t t_us_ = 0;
     std::optional<OutputFile> trace_;
     GameFields game_fields_;
-    Platform* platform_ = nullptr;
 };
 
 }  // namespace keno

@@ -9,7 +9,9 @@
 #include <map>
 #include <sstream>
 
+#include "platform/day_clock.h"
 #include "platform/keys.h"
+#include "platform/number_text.h"
 
 namespace keno {
 namespace {
@@ -68,23 +70,11 @@ std::string Escaped(std::string_view text) {
             out += c;
         } else {
             out += "\\x";
-            out += "0123456789abcdef"[byte >> 4];
-            out += "0123456789abcdef"[byte & 15];
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 15];
         }
     }
     return out;
-}
-
-bool ParseHundredths(const std::string& text, int64_t& hundredths) {
-    const std::size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string frac = dot == std::string::npos ? "" : text.substr(dot + 1);
-    if (whole.empty() || whole.size() > 12 || frac.size() > 2 || (dot != std::string::npos && frac.empty()))
-        return false;
-    for (char c : whole + frac)
-        if (c < '0' || c > '9') return false;
-    hundredths = std::stoll(whole) * 100 + (frac.empty() ? 0 : std::stoll(frac) * (frac.size() == 1 ? 10 : 1));
-    return true;
 }
 
 std::vector<ScriptLine> ParseScript(const std::string& text) {

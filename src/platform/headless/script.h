@@ -59,7 +59,4 @@ inline std::string TypedKeyLine(char c) { return std::string("key ") + c; }
 // (\xNN), cut to about 80 characters with "..." after it.
 std::string Escaped(std::string_view text);
 
-// Seconds with up to two decimals, as "43200" or "12.5", in hundredths; false if malformed.
-bool ParseHundredths(const std::string& text, int64_t& hundredths);
-
 }  // namespace keno

@@ -15,15 +15,14 @@
 #include "platform/error.h"
 #include "platform/keys.h"
 #include "platform/page.h"
+#include "platform/frame.h"
 #include "platform/palette.h"
-#include "platform/platform.h"
 #include "platform/png.h"
 
 namespace keno {
 namespace {
 
-// Waits wake at least this often, to see a signal that asks the game to end.
-constexpr int kSignalCheckMillis = 250;
+constexpr int kSignalCheckMillis = static_cast<int>(kSignalCheckMicros / 1000);
 constexpr int64_t kDefaultFrameMicros = 16'667;
 
 constexpr int kSampleRate = SquareWave::kSampleRate;
@@ -38,36 +37,6 @@ constexpr double kPeak = 8231;
 // A sound device with nothing to play for this long is closed, so that a game waiting in a
 // menu costs no wake-ups; the next tone opens it again.
 constexpr int64_t kIdleCloseMicros = 1'000'000;
-
-constexpr std::array<uint32_t, 16> kArgb = [] {
-    std::array<uint32_t, 16> argb{};
-    for (std::size_t i = 0; i < argb.size(); ++i) {
-        const Rgb c = kVgaPalette[i];
-        argb[i] = 0xFF000000u | uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
-    }
-    return argb;
-}();
-
-// The mouse pointer, hot spot at the top left: 'X' black outline, 'o' white.
-constexpr std::array<std::string_view, 17> kPointer = {
-    "X          ",
-    "XX         ",
-    "XoX        ",
-    "XooX       ",
-    "XoooX      ",
-    "XooooX     ",
-    "XoooooX    ",
-    "XooooooX   ",
-    "XoooooooX  ",
-    "XooooooooX ",
-    "XoooooXXXXX",
-    "XooXooX    ",
-    "XoX XooX   ",
-    "XX  XooX   ",
-    "X    XooX  ",
-    "     XooX  ",
-    "      XX   ",
-};
 
 // The scan code of a game key without a character, or 0.
 // Departure: F11 and F12 belong to the window (full screen and the screenshot), so the game
@@ -128,7 +97,7 @@ std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
 
 }  // namespace
 
-SdlBackend::SdlBackend(const SdlOptions& options)
+SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
       frame_(kPageWidth * kPageHeight, kArgb[0]),
       wave_(kPeak * std::clamp(options.volume, 0, 100) / 100.0),
@@ -250,7 +219,7 @@ void SdlBackend::HandleEvents(bool& input) {
 int SdlBackend::PresentDue(int64_t until_us) {
     int64_t now = NowMicros();
     if (Stale() && now >= NextFrameMicros()) {
-        Present(platform_->page);
+        Present();
         now = NowMicros();
     }
     int64_t wake = until_us;
@@ -258,27 +227,13 @@ int SdlBackend::PresentDue(int64_t until_us) {
     return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, kSignalCheckMillis));
 }
 
-SdlBackend::Shown SdlBackend::Showing(const Page& page) const {
-    const bool pointer = platform_ && platform_->mouse.CursorVisible();
-    return {page.Generation(), pointer, pointer ? platform_->mouse.X() : 0, pointer ? platform_->mouse.Y() : 0};
-}
+SdlBackend::Shown SdlBackend::Showing() const { return {Core().ThePage().Generation(), Core().Pointer()}; }
 
-bool SdlBackend::Stale() const { return platform_ && (!shown_ || *shown_ != Showing(platform_->page)); }
+bool SdlBackend::Stale() const { return Attached() && (!shown_ || *shown_ != Showing()); }
 
-void SdlBackend::Present(const Page& page) {
-    const std::vector<uint8_t>& pixels = page.Pixels();
-    std::transform(pixels.begin(), pixels.end(), frame_.begin(), [](uint8_t c) { return kArgb[c & 15]; });
-    const Shown shown = Showing(page);
-    if (shown.pointer) {
-        for (int row = 0; row < static_cast<int>(kPointer.size()) && shown.y + row < kPageHeight; ++row) {
-            for (int column = 0; column < static_cast<int>(kPointer[row].size()) && shown.x + column < kPageWidth;
-                 ++column) {
-                const char mark = kPointer[row][column];
-                if (mark != ' ')
-                    frame_[(shown.y + row) * kPageWidth + shown.x + column] = mark == 'X' ? kArgb[0] : kArgb[15];
-            }
-        }
-    }
+void SdlBackend::Present() {
+    const Shown shown = Showing();
+    ComposeFrame(Core().ThePage(), shown.pointer, kArgb, frame_);
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
     RenderFrame();
     SDL_RenderPresent(renderer_);
@@ -332,12 +287,12 @@ bool SdlBackend::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int bit = MouseButtonBit(event.button.button);
-        if (!platform_ || bit == 0) return false;
+        if (!Attached() || bit == 0) return false;
         MovePointer(event.button.x, event.button.y);
         if (event.type == SDL_MOUSEBUTTONDOWN)
-            platform_->mouse.Press(bit);
+            Input().PressButtons(bit);
         else
-            platform_->mouse.Release(bit);
+            Input().ReleaseButtons(bit);
         return true;
     }
     case SDL_WINDOWEVENT:
@@ -365,26 +320,26 @@ bool SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
         if (!key.repeat) SaveScreenshot();
         return false;
     }
-    if (!platform_) return false;
+    if (!Attached()) return false;
     if (const char c = ControlCharacter(sym)) {
-        platform_->keys.Push(CharacterKey(c));
+        Input().PushKey(CharacterKey(c));
         return true;
     }
     if (const int code = ExtendedScanCode(key.keysym.scancode)) {
-        platform_->keys.Push(ExtendedKey(code));
+        Input().PushKey(ExtendedKey(code));
         return true;
     }
     return false;
 }
 
 bool SdlBackend::TextInput(const char* text) {
-    if (!platform_) return false;
+    if (!Attached()) return false;
     bool queued = false;
     // Code page 437 agrees with ASCII on the printable characters, and every byte of a
     // longer UTF-8 sequence is 0x80 or above, so the printable ASCII bytes are the keys.
     for (const char* p = text; *p; ++p) {
         if (*p >= 0x20 && *p <= 0x7E) {
-            platform_->keys.Push(CharacterKey(*p));
+            Input().PushKey(CharacterKey(*p));
             queued = true;
         }
     }
@@ -392,7 +347,7 @@ bool SdlBackend::TextInput(const char* text) {
 }
 
 void SdlBackend::MovePointer(int window_x, int window_y) {
-    if (!platform_) return;
+    if (!Attached()) return;
     int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
     SDL_GetWindowSize(window_, &window_w, &window_h);
     SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
@@ -400,7 +355,7 @@ void SdlBackend::MovePointer(int window_x, int window_y) {
     const SDL_Rect rect = PageRect();
     const int64_t pixel_x = int64_t{window_x} * output_w / window_w;
     const int64_t pixel_y = int64_t{window_y} * output_h / window_h;
-    platform_->mouse.MoveTo(static_cast<int>((pixel_x - rect.x) * kPageWidth / rect.w),
+    Input().MovePointer(static_cast<int>((pixel_x - rect.x) * kPageWidth / rect.w),
                             static_cast<int>((pixel_y - rect.y) * kPageHeight / rect.h));
 }
 
@@ -417,12 +372,12 @@ void SdlBackend::ToggleFullscreen() {
 }
 
 void SdlBackend::SaveScreenshot() {
-    if (!platform_) return;
+    if (!Attached()) return;
     try {
         // The picks folder is made at the first save; a screenshot may come before it.
         std::filesystem::create_directories(options_.screenshot_dir);
         const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
-        WritePagePng(platform_->page, path);
+        WritePagePng(Core().ThePage(), path);
         std::fprintf(stderr, "keno: screenshot %s\n", path.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keno: %s\n", e.what());

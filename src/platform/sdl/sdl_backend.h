@@ -17,18 +17,9 @@
 #include "platform/sdl/device_clock.h"
 #include "platform/sdl/square_wave.h"
 #include "platform/system_clock.h"
+#include "platform/window_options.h"
 
 namespace keno {
-
-class Platform;
-
-// What the command line sets for the desktop.
-struct SdlOptions {
-    int scale = 0;  // the window's first size as a multiple of the page; 0: 2 where it fits, else 1
-    bool fullscreen = false;
-    int volume = 100;                         // 0 to 100
-    std::filesystem::path screenshot_dir = ".";  // where F12 writes its PNG (beside the picks file)
-};
 
 // There is no display to open a window on (SDL has none, or only drivers that show nothing).
 struct NoDisplay : std::runtime_error {
@@ -39,23 +30,21 @@ class SdlBackend : public Backend {
 public:
     // Opens the window; throws NoDisplay when there is no display, std::runtime_error with
     // SDL's message when the window cannot be had for another reason.
-    explicit SdlBackend(const SdlOptions& options = {});
+    explicit SdlBackend(const WindowOptions& options = {});
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
-
-    // The platform whose keys and mouse the events feed and whose page the waits present.
-    void Attach(Platform& platform) { platform_ = &platform; }
 
     int64_t NowMicros() override { return clock_.NowMicros(); }
     int64_t StartHundredths() override { return clock_.StartHundredths(); }
     // Both throw ProgramEnd when the window is closed or SIGTERM, SIGINT or SIGHUP came.
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    void Present(const Page& page) override;
     void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
     void StartAlert(int64_t start_us) override;
-    int64_t AlertMicros() const override { return kAlertMicros; }
+
+    // Shows the page and the pointer now (the waits do so when a frame is due).
+    void Present();
 
     // For tests: the window; what it shows of the last presented frame, read back from the
     // renderer as ARGB8888 rows of the renderer's output size; the frames presented so far and
@@ -66,7 +55,6 @@ public:
     int64_t FrameMicros() const { return frame_us_; }
     bool SoundOpen() const { return audio_ != 0; }
 
-    static constexpr int64_t kAlertMicros = 250'000;
     static constexpr int kAlertHz = 800;
     // The sound device: 48 kHz, mono, 512 samples (10.7 ms) a buffer.
     static constexpr int kBufferSamples = 512;
@@ -75,15 +63,14 @@ private:
     // What a presented frame showed.
     struct Shown {
         uint64_t generation;
-        bool pointer;
-        int x, y;
+        PointerView pointer;
         bool operator==(const Shown&) const = default;
     };
 
     void OpenWindow();
     void Release();
     void CreatePageTexture();
-    Shown Showing(const Page& page) const;
+    Shown Showing() const;
     // The page or the pointer changed since the last present, or the window needs redrawing.
     bool Stale() const;
     // The time the next frame may be presented; frames come at most once a display refresh.
@@ -110,10 +97,9 @@ private:
     void Schedule(int hz, int64_t start_us, int64_t end_us);
     static void AudioCallback(void* self, Uint8* stream, int len);
 
-    SdlOptions options_;
+    WindowOptions options_;
     RunClock clock_;
     EndSignals signals_;
-    Platform* platform_ = nullptr;
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -13,12 +13,11 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
-#include "platform/platform.h"
+#include "platform/error.h"
+#include "platform/page.h"
 
 namespace keno {
 namespace {
-
-constexpr int kSignalCheckMillis = 250;
 
 // The terminal in single-key mode (no echo, no line editing) while it lives.
 class RawTerminal {
@@ -48,7 +47,7 @@ bool ReadTerminalByte(unsigned char& byte) {
     for (;;) {
         if (EndSignals::Pending()) throw ProgramEnd{};
         pollfd in{STDIN_FILENO, POLLIN, 0};
-        const int ready = poll(&in, 1, kSignalCheckMillis);
+        const int ready = poll(&in, 1, static_cast<int>(kSignalCheckMicros / 1000));
         if (ready < 0 && errno != EINTR) return false;
         if (ready <= 0) continue;
         const ssize_t got = read(STDIN_FILENO, &byte, 1);
@@ -68,7 +67,7 @@ void TerminalBackend::WaitUntil(int64_t t_us) {
         if (EndSignals::Pending()) throw ProgramEnd{};
         const int64_t left = t_us - NowMicros();
         if (left <= 0) return;
-        std::this_thread::sleep_for(std::chrono::microseconds(std::min<int64_t>(left, kSignalCheckMillis * 1000)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::min(left, kSignalCheckMicros)));
     }
 }
 
@@ -76,12 +75,12 @@ void TerminalBackend::WaitForInput() {
     PrintPage();
     unsigned char byte = 0;
     if (!isatty(STDIN_FILENO) || !ReadTerminalByte(byte)) throw ProgramEnd{};
-    platform_->keys.Push(CharacterKey(static_cast<char>(byte)));
+    Input().PushKey(CharacterKey(static_cast<char>(byte)));
 }
 
 // The page's text rows as the game printed them, up to the last row with anything on it.
 void TerminalBackend::PrintPage() {
-    const Page& page = platform_->page;
+    const Page& page = Core().ThePage();
     if (page.Generation() == printed_) return;
     printed_ = page.Generation();
     std::string text, pending;

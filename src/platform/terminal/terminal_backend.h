@@ -11,13 +11,9 @@
 
 namespace keno {
 
-class Platform;
-
 class TerminalBackend : public Backend {
 public:
     TerminalBackend() = default;
-
-    void Attach(Platform& platform) { platform_ = &platform; }
 
     int64_t NowMicros() override { return clock_.NowMicros(); }
     int64_t StartHundredths() override { return clock_.StartHundredths(); }
@@ -26,7 +22,6 @@ public:
     // Prints the page's text if it changed, then reads one key; when standard input is not a
     // terminal or is at its end, no key will come: throws ProgramEnd.
     void WaitForInput() override;
-    void Present(const Page&) override {}
     void StartTone(int, double, int64_t, int64_t) override {}
     void StartAlert(int64_t) override {}
     int64_t AlertMicros() const override { return 0; }
@@ -36,7 +31,6 @@ private:
 
     RunClock clock_;
     EndSignals signals_;
-    Platform* platform_ = nullptr;
     uint64_t printed_ = 0;  // the page generation last printed
 };
 

@@ -1,0 +1,42 @@
+#!/bin/sh
+# The layers of src/ and what each may include; every folder under src/ must have a row.
+# Game layers point down: state < board < input < draw < menus < game. The platform core
+# sees none of them, and no backend; a backend sees the core and its own folder; the command
+# line sees the core only; game/ may see the exit statuses. main picks the backend and sees
+# the top (game/), the state dump's fields (state/) and the odds (draw/odds.h, printed
+# without a game); only game/ and main see the middle layers.
+cd "${1:-src}" || exit 2
+status=0
+check() {  # check FOLDER FILES-PATTERN ALLOWED-REGEX: every project include matches ALLOWED
+    folder=$1 files=$2 allowed=$3
+    bad=$(grep -HnE '^#include "' $files 2>/dev/null | grep -vE "#include \"($allowed)\"")
+    if [ -n "$bad" ]; then echo "$folder includes what it may not:"; echo "$bad"; status=1; fi
+}
+core='platform/[a-z0-9_]+\.h'
+check platform "platform/*.h platform/*.cpp" "$core"
+for backend in platform/*/; do
+    backend=${backend%/}
+    check "$backend" "$backend/*" "$core|$backend/[a-z0-9_]+\.h"
+done
+check state "state/*" "$core|state/[a-z0-9_]+\.h"
+check board "board/*" "$core|(state|board)/[a-z0-9_]+\.h"
+check input "input/*" "$core|(state|board|input)/[a-z0-9_]+\.h"
+check draw "draw/*" "$core|(state|board|input|draw)/[a-z0-9_]+\.h"
+check menus "menus/*" "$core|(state|board|input|draw|menus)/[a-z0-9_]+\.h"
+check game "game/*" "$core|(state|board|input|draw|menus|game)/[a-z0-9_]+\.h|exit_status\.h"
+check command_line "command_line.h command_line.cpp" "$core|command_line\.h|exit_status\.h"
+check exit_status "exit_status.h" "$core"
+check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|draw/odds\.h"
+for folder in */ */*/; do
+    case ${folder%/} in
+    platform|platform/*|state|board|input|draw|menus|game) ;;
+    *) echo "src/$folder has no row in the layers check"; status=1 ;;
+    esac
+done
+for file in *; do
+    case $file in
+    main.cpp|command_line.h|command_line.cpp|exit_status.h) ;;
+    *) [ -d "$file" ] || { echo "src/$file has no row in the layers check"; status=1; } ;;
+    esac
+done
+exit $status
