@@ -6,6 +6,11 @@
 #include "platform/error.h"
 
 namespace keno {
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+}  // namespace
 
 // Departure: opened without blocking, then written as usual: a FIFO without a reader fails
 // (ENXIO) where a plain open would hang the run.
@@ -20,11 +25,21 @@ OutputFile::OutputFile(const std::filesystem::path& file, std::string what)
         Fail();
     }
     stream_.reset(stream);
+    // A trace of many games goes out in large blocks, not a system call a line.
+    if (std::setvbuf(stream, nullptr, _IOFBF, kBufferBytes) != 0) Fail();
 }
 
 void OutputFile::Write(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_.get()) != bytes.size() || std::fflush(stream_.get()) != 0)
-        Fail();
+    Append(bytes);
+    Flush();
+}
+
+void OutputFile::Append(std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_.get()) != bytes.size()) Fail();
+}
+
+void OutputFile::Flush() {
+    if (std::fflush(stream_.get()) != 0) Fail();
 }
 
 void OutputFile::Close() {

@@ -48,6 +48,12 @@ private:
     void RunToNextInput();
     // One line of the trace, its fields in the order given.
     void Trace(const nlohmann::ordered_json& event);
+    // Lines formatted into line_, then added to the trace.
+    void TraceLine();
+    // Sends the trace's lines so far to the file.
+    void FlushTrace();
+    // Delivers the next input line (one character of a type line).
+    void DeliverInput();
     void WriteState(const std::filesystem::path& file, const nlohmann::json& state) const;
 
     std::vector<ScriptLine> script_;
@@ -56,6 +62,7 @@ private:
     int64_t start_hundredths_;
     int64_t t_us_ = 0;
     std::optional<OutputFile> trace_;
+    std::string line_;
     GameFields game_fields_;
 };
 
