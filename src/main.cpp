@@ -10,9 +10,9 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/window_module.h"
 #include "state/state_dump.h"
 
 namespace {
@@ -38,8 +38,7 @@ int RunOnTerminal(keno::PlatformSetup setup) {
 
 int RunDesktop(const Options& o) {
     try {
-        keno::Session<keno::SdlBackend> session(o.setup, o.desktop);
-        return keno::PlayGame().exit_code;
+        return keno::LoadWindowModule()(o.setup, o.desktop, [] { return keno::PlayGame().exit_code; });
     } catch (const keno::NoDisplay& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return RunOnTerminal(o.setup);
