@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "board/colors.h"
 #include "board/fields.h"
@@ -39,13 +40,13 @@ public:
     CountField(int row, int column) : row_(row), column_(column) {}
 
     void Print(int32_t n) {
-        const std::string now = ScreenNumber(n);
+        std::string now = ScreenNumber(n);
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (i < shown_.size() && now[i] == shown_[i]) continue;
             Locate(row_, column_ + static_cast<int>(i));
             PrintText(std::string_view(now).substr(i, 1));
         }
-        shown_ = now;
+        shown_ = std::move(now);
     }
 
 private:

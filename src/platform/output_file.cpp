@@ -6,11 +6,6 @@
 #include "platform/error.h"
 
 namespace keno {
-namespace {
-
-constexpr std::size_t kBufferBytes = 64 * 1024;
-
-}  // namespace
 
 // Departure: opened without blocking, then written as usual: a FIFO without a reader fails
 // (ENXIO) where a plain open would hang the run.
@@ -25,8 +20,6 @@ OutputFile::OutputFile(const std::filesystem::path& file, std::string what)
         Fail();
     }
     stream_.reset(stream);
-    // A trace of many games goes out in large blocks, not a system call a line.
-    if (std::setvbuf(stream, nullptr, _IOFBF, kBufferBytes) != 0) Fail();
 }
 
 void OutputFile::Write(std::string_view bytes) {

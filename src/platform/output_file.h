@@ -18,8 +18,8 @@ public:
 
     // Writes all of `bytes` and flushes them.
     void Write(std::string_view bytes);
-    // Writes `bytes` into the stream's buffer, which goes to the file when it is full or at
-    // Flush; a failure of either is reported at once.
+    // Writes `bytes` to the stream, whose buffer goes to the file when it is full or at Flush;
+    // a failure of either is reported at once.
     void Append(std::string_view bytes);
     void Flush();
     // Closes the file; a write that fails only now is still reported.

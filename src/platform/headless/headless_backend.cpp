@@ -71,30 +71,34 @@ void HeadlessBackend::DeliverInput() {
 
 void HeadlessBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t) {
     if (!trace_) return;  // a run without a trace spends nothing on building its lines
-    AppendToneLine(line_, start_us, hz, ticks);
+    AppendToneLine(lines_, start_us, hz, ticks);
     TraceLine();
 }
 
 void HeadlessBackend::StartAlert(int64_t start_us) {
     if (!trace_) return;
-    AppendBeepLine(line_, start_us);
+    AppendBeepLine(lines_, start_us);
     TraceLine();
 }
 
 void HeadlessBackend::Trace(const nlohmann::ordered_json& event) {
     if (!trace_) return;
-    line_ = event.dump();
-    line_ += '\n';
+    lines_ += event.dump();
+    lines_ += '\n';
     TraceLine();
 }
 
 void HeadlessBackend::TraceLine() {
-    trace_->Append(line_);
-    line_.clear();
+    if (lines_.size() < kTraceBlockBytes) return;
+    trace_->Append(lines_);
+    lines_.clear();
 }
 
 void HeadlessBackend::FlushTrace() {
-    if (trace_) trace_->Flush();
+    if (!trace_) return;
+    trace_->Append(lines_);
+    lines_.clear();
+    trace_->Flush();
 }
 
 nlohmann::json HeadlessBackend::State() const {

@@ -34,24 +34,27 @@ void AppendNumber(std::string& out, double v) {
     const char* end = std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::scientific).ptr;
     const std::string_view scientific(text.data(), static_cast<std::size_t>(end - text.data()));
     const std::size_t e = scientific.find('e');
-    std::string digits(scientific.substr(0, e));
-    if (digits.size() > 1) digits.erase(1, 1);
+    std::array<char, 20> digit_text{};
+    digit_text[0] = scientific[0];
+    const std::string_view after_point = e > 2 ? scientific.substr(2, e - 2) : std::string_view();
+    after_point.copy(digit_text.data() + 1, after_point.size());
+    const std::string_view digits(digit_text.data(), after_point.size() + 1);
     int exponent = 0;
     std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), end, exponent);
     const int n = exponent + 1;  // digits before the point
     if (0 < n && n <= kMaxExponent) {
-        out.append(digits, 0, static_cast<std::size_t>(n));
+        out.append(digits.substr(0, static_cast<std::size_t>(n)));
         out += '.';
-        out.append(digits, static_cast<std::size_t>(n));
+        out.append(digits.substr(static_cast<std::size_t>(n)));
     } else if (kMinExponent < n && n <= 0) {
         out += "0.";
         out.append(static_cast<std::size_t>(-n), '0');
-        out += digits;
+        out.append(digits);
     } else {
         out += digits[0];
         if (digits.size() > 1) {
             out += '.';
-            out.append(digits, 1);
+            out.append(digits.substr(1));
         }
         out += 'e';
         out += exponent < 0 ? '-' : '+';
