@@ -16,7 +16,7 @@
 namespace keno {
 namespace {
 
-// A drawn board with ten picks at a bet of 4, on a headless platform with no trace.
+// A printed board with ten picks at a bet of 4, on a headless platform with no trace.
 class Table {
 public:
     explicit Table(int16_t sound_off = 0, const std::optional<std::filesystem::path>& trace = std::nullopt)

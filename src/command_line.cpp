@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -64,6 +65,32 @@ int64_t Clock(const std::string& value) {
     return hundredths;
 }
 
+// The picks of --picks: as many and as high as the board takes (the command line sees none of
+// the game's layers).
+constexpr std::size_t kMostPicks = 10;
+constexpr long kHighestNumber = 80;
+
+// 1 to 10 different numbers from 1 to 80, separated by commas.
+std::vector<int> Picks(const std::string& value) {
+    auto refuse = [&](const std::string& why) {
+        throw UsageError{"--picks takes 1 to 10 different numbers from 1 to 80, separated by commas: " + why};
+    };
+    if (value.empty()) refuse("none given");
+    std::vector<int> picks;
+    for (std::size_t start = 0; start <= value.size();) {
+        std::size_t end = value.find(',', start);
+        if (end == std::string::npos) end = value.size();
+        const std::string item = value.substr(start, end - start);
+        const std::optional<long> n = WholeNumber(item, 1, kHighestNumber);
+        if (!n) refuse("'" + item + "' is not a number from 1 to 80");
+        if (std::find(picks.begin(), picks.end(), *n) != picks.end()) refuse(item + " is given twice");
+        picks.push_back(static_cast<int>(*n));
+        if (picks.size() > kMostPicks) refuse("more than 10 numbers");
+        start = end + 1;
+    }
+    return picks;
+}
+
 void SetAction(Options& o, Options::Action action) {
     if (o.action != Options::Action::Play && o.action != action)
         throw UsageError{"--help, --version and --odds go one at a time"};
@@ -98,6 +125,9 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { o.desktop.scale = static_cast<int>(Number("--scale", v, 1, 8)); }},
     {"--fullscreen", nullptr, Group::Window, "start in full screen (F11 or Alt+Enter toggles it)",
      [](Options& o, const std::string&) { o.desktop.fullscreen = true; }},
+    {"--integer-scale", nullptr, Group::Window,
+     "show the page at whole-number scales only, black around it (default: fill the window at 4:3)",
+     [](Options& o, const std::string&) { o.desktop.integer_scale = true; }},
     {"--volume", "0..100", Group::Window, "the loudness of the tones, in percent (default 100)",
      [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
     {"--headless", nullptr, Group::Headless, "play headless; needs --script",
@@ -118,6 +148,10 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string&) { SetAction(o, Options::Action::Odds); }},
     {"--json", nullptr, Group::Info, "with --odds: the same as JSON",
      [](Options& o, const std::string&) { o.json = true; }},
+    {"--picks", "N,N,...", Group::Info,
+     "with --odds: for these 1 to 10 numbers, each number of hits in an ideal draw beside the "
+     "game's own draw, exactly, and the catches the game's draw can never give",
+     [](Options& o, const std::string& v) { o.picks = Picks(v); }},
     {"--help", nullptr, Group::Info, "this text", [](Options& o, const std::string&) { SetAction(o, Options::Action::Help); }},
     {"--version", nullptr, Group::Info, "the version",
      [](Options& o, const std::string&) { SetAction(o, Options::Action::Version); }},
@@ -163,8 +197,9 @@ using Given = std::array<bool, std::size(kGroups)>;  // which groups the command
 void CheckCombination(const Options& o, const Given& given) {
     auto used = [&](Group g) { return given[static_cast<int>(g)]; };
     if (o.action != Options::Action::Play && (used(Group::Play) || used(Group::Window) || used(Group::Headless)))
-        throw UsageError{"--help, --version and --odds take no other options (--odds takes --json)"};
+        throw UsageError{"--help, --version and --odds take no other options (--odds takes --json and --picks)"};
     if (o.json && o.action != Options::Action::Odds) throw UsageError{"--json goes with --odds"};
+    if (!o.picks.empty() && o.action != Options::Action::Odds) throw UsageError{"--picks goes with --odds"};
     if (o.headless && !o.script) throw UsageError{"--headless needs --script FILE"};
     if (!o.headless && used(Group::Headless)) throw UsageError{NamesOf(Group::Headless) + " go with --headless"};
     if (o.headless && used(Group::Window))
@@ -218,7 +253,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: keno [OPTION]...                              play in a window\n"
            "       keno --headless --script FILE [OPTION]...     play from a script\n"
-           "       keno --odds [--json] | --help | --version\n";
+           "       keno --odds [--picks N,N,...] [--json] | --help | --version\n";
 }
 
 std::string HelpText() {

@@ -15,7 +15,8 @@ namespace keno {
 struct Options {
     enum class Action { Play, Help, Version, Odds };
     Action action = Action::Play;
-    bool json = false;  // --odds as JSON
+    bool json = false;      // --odds as JSON
+    std::vector<int> picks;  // --odds for these picks, ideal and in the game's own draw
 
     bool headless = false;
     std::optional<std::filesystem::path> script, screenshot, state, trace;

@@ -1,16 +1,16 @@
 #pragma once
 // Every status the program exits with and what it means; main returns these, and --help and
-// the README list them from this one table.
+// the README list them. What each means is said once, in kExitStatuses below.
 #include <array>
 
 namespace keno {
 
 enum class ExitStatus : int {
-    Ok = 0,        // the player quit, the script ran out, or the display cannot show the game
-    Failure = 1,   // the window could not be had for another reason, or the system failed us
-    Usage = 2,     // a bad command line or script, refused before the game starts
-    Output = 3,    // a trace, state or screenshot file could not be written during the run
-    Fatal = 255,   // a fatal error of the game, reported on its screen
+    Ok = 0,
+    Failure = 1,
+    Usage = 2,
+    Output = 3,
+    Fatal = 255,
 };
 
 struct ExitStatusInfo {

@@ -1,4 +1,8 @@
 // keno: the game in a window, or headless (--headless) on a virtual clock driven by a script.
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -45,11 +49,31 @@ int RunDesktop(const Options& o) {
     }
 }
 
+// How far the odds of the game's own draw have come, on a terminal once they take longer
+// than half a second.
+keno::Progress TerminalProgress() {
+    if (!isatty(STDERR_FILENO)) return {};
+    const auto start = std::chrono::steady_clock::now();
+    return [start, shown = false](double done) mutable {
+        if (!shown && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) return;
+        shown = true;
+        std::cerr << (done < 1 ? "\rworking out the game's own draw: " + std::to_string(std::lround(100 * done)) + "%"
+                               : std::string("\r\033[K"))
+                  << std::flush;
+    };
+}
+
+std::string OddsText(const Options& o) {
+    if (o.picks.empty()) return o.json ? keno::OddsJson() : keno::OddsTable();
+    const keno::PicksOdds odds = keno::OddsForPicks(o.picks, TerminalProgress());
+    return o.json ? keno::PicksOddsJson(odds) : keno::PicksOddsTable(odds);
+}
+
 int Run(const Options& o) {
     switch (o.action) {
     case Options::Action::Help: std::cout << keno::HelpText(); break;
     case Options::Action::Version: std::cout << keno::VersionText(); break;
-    case Options::Action::Odds: std::cout << (o.json ? keno::OddsJson() : keno::OddsTable()); break;
+    case Options::Action::Odds: std::cout << OddsText(o); break;
     case Options::Action::Play: return o.headless ? RunHeadless(o) : RunDesktop(o);
     }
     return ToInt(ExitStatus::Ok);

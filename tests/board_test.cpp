@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "board/board_text.h"
 #include "board/painting.h"
 #include "harness.h"
 #include "platform/png.h"
@@ -30,28 +31,34 @@ GameRun StartWithPicks(const std::string& picks = "5\r\n17\r\n80\r\n0\r\n") {
     return PlayScript("key x\n", setup);
 }
 
-// Cells a field or the bet menu's bar prints into, which therefore differ from the board text.
+// Cells a field or the bet menu's bar prints into, which therefore differ from the board text:
+// the top box, the pick count (" 3 "), the bet, the credits, the labels and the sound state.
 bool InField(int row, int column) {
-    return (row >= 2 && row <= 10 && column >= 20 && column <= 60) || (row == 29 && column >= 8 && column <= 10) ||
-           (row == 50 && column >= 8 && column <= 10) || (row == 50 && column >= 67 && column <= 71) ||
-           (row == 56 && column >= 7 && column <= 72) || (row == 57 && column >= 36 && column <= 42);
+    const auto in = [&](const Field& f) { return row == f.row && column >= f.column && column < f.column + f.width; };
+    const Field first = test::MainLabel(kEraseBox), last = test::MainLabel(kQuitBox);
+    const Field labels{kLabelRow, first.column, last.column + last.width - first.column};
+    return (row >= kTopBoxLine.row && row <= kTopBoxLastRow && in(AtRow(kTopBoxLine, row))) ||
+           in({kPickCountField.row, kPickCountField.column, 3}) || in(kBetField) || in(kCreditsField) || in(labels) ||
+           in(kSoundStateField);
 }
 
 TEST(Board, TextStandsFromColumnFourInYellow) {
     const GameRun run = StartWithPicks();
     const std::vector<std::string> lines = BoardLines();
-    ASSERT_EQ(lines.size(), 58u);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kBoardLines));
     EXPECT_EQ(run.state["grid"], nlohmann::json({80, 60}));
-    for (int row = 1; row <= 58; ++row) {
-        for (int column = 4; column <= 75; ++column) {
+    for (int row = 1; row <= kBoardLines; ++row) {
+        for (int column = kBoardColumn; column < kBoardColumn + kBoardWidth; ++column) {
             if (InField(row, column)) continue;
-            EXPECT_EQ(run.Text(row, column, 1), test::Utf8Slice(lines[row - 1], column - 4, 1))
+            EXPECT_EQ(run.Text(row, column, 1), test::Utf8Slice(lines[row - 1], column - kBoardColumn, 1))
                 << "row " << row << " column " << column;
         }
-        EXPECT_EQ(run.Text(row, 1, 3), "   ") << row;
-        EXPECT_EQ(run.Ink(row, 4, 72).find_first_not_of(row == 56 ? "e0f4" : "e0f"), std::string::npos) << row;
+        EXPECT_EQ(run.Text(row, 1, kBoardColumn - 1), "   ") << row;
+        EXPECT_EQ(run.Ink(row, kBoardColumn, kBoardWidth).find_first_not_of(row == kLabelRow ? "e0f4" : "e0f"),
+                  std::string::npos)
+            << row;
     }
-    EXPECT_EQ(run.Text(59, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(run.Text(kBoardLines + 1, 1, 80), std::string(80, ' '));
 }
 
 TEST(Board, CellsSlotsAndTopBoxAreFilled) {
@@ -74,16 +81,16 @@ TEST(Board, CellsSlotsAndTopBoxAreFilled) {
 
 TEST(Board, FieldsShowCreditsBetPicksAndPayTable) {
     const GameRun run = StartWithPicks();
-    EXPECT_EQ(run.Text(50, 67, 5), " 200 ");
-    EXPECT_EQ(run.Ink(50, 67, 5), "fffff");
-    EXPECT_EQ(run.Text(50, 8, 3), " 0 ");
-    EXPECT_EQ(run.Ink(50, 8, 3), "fff");
-    EXPECT_EQ(run.Text(29, 8, 3), " 3 ");
-    EXPECT_EQ(run.Ink(29, 8, 3), "eee");
-    EXPECT_EQ(run.Text(5, 20, 41), "      2 out of 3           0             ");
-    EXPECT_EQ(run.Text(6, 20, 41), "      3 out of 3           0             ");
-    for (int row : {2, 3, 4, 7, 8, 9, 10}) EXPECT_EQ(run.Text(row, 20, 41), std::string(41, ' ')) << row;
-    EXPECT_EQ(run.Ink(5, 20, 41), std::string(41, 'f'));
+    EXPECT_EQ(run.Text(kCreditsField), " 200 ");
+    EXPECT_EQ(run.Ink(kCreditsField), "fffff");
+    EXPECT_EQ(run.Text(kBetField), " 0 ");
+    EXPECT_EQ(run.Ink(kBetField), "fff");
+    EXPECT_EQ(run.Text(kPickCountField, 3), " 3 ");
+    EXPECT_EQ(run.Ink(kPickCountField, 3), "eee");
+    EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 5)), "      2 out of 3           0             ");
+    EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 6)), "      3 out of 3           0             ");
+    for (int row : {2, 3, 4, 7, 8, 9, 10}) EXPECT_EQ(run.Text(AtRow(kTopBoxLine, row)), std::string(41, ' ')) << row;
+    EXPECT_EQ(run.Ink(AtRow(kTopBoxLine, 5)), std::string(41, 'f'));
     EXPECT_EQ(run.state["credits"], 200);
     EXPECT_EQ(run.state["bet"], 0);
     EXPECT_EQ(run.state["pick_count"], 3);
@@ -94,7 +101,7 @@ TEST(Board, FieldsShowCreditsBetPicksAndPayTable) {
 
 TEST(Board, NoPicksLeavesTheBoxBlankAndCountsZero) {
     const GameRun run = StartWithPicks("0\r\n");
-    EXPECT_EQ(run.Text(29, 8, 3), " 0 ");
+    EXPECT_EQ(run.Text(kPickCountField, 3), " 0 ");
     EXPECT_EQ(run.Pixel(152, 10), 9);  // nothing printed into the box
     for (int n = 1; n <= 80; ++n) EXPECT_EQ(run.Pixel(CellFillPoint(n).x, CellFillPoint(n).y), 1);
 }
@@ -102,7 +109,7 @@ TEST(Board, NoPicksLeavesTheBoxBlankAndCountsZero) {
 TEST(Board, PicksOutsideTheBoardAreSkippedNotEnding) {
     const GameRun run = StartWithPicks("99\r\n12\r\n0\r\n");
     EXPECT_EQ(run.Pixel(CellFillPoint(12).x, CellFillPoint(12).y), 7);
-    EXPECT_EQ(run.Text(29, 8, 3), " 2 ");
+    EXPECT_EQ(run.Text(kPickCountField, 3), " 2 ");
 }
 
 // The whole board with one small picks file and the first bet menu, pixel for pixel. To regenerate after an

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return o.action == Options::Action::Play && !o.headless && o.setup.directory == "." &&
                             o.setup.vga && o.setup.mouse.installed && o.setup.mouse.present &&
                             o.setup.mouse.buttons == 2 && o.desktop.scale == 0 && !o.desktop.fullscreen &&
-                            o.desktop.volume == 100;
+                            !o.desktop.integer_scale && o.desktop.volume == 100;
                  }},
         GoodCase{"DirMissingIsMadeLater", {"--dir", "{dir}/new/keno"},
                  [](const Options& o) {
@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"ScaleOne", {"--scale", "1"}, [](const Options& o) { return o.desktop.scale == 1; }},
         GoodCase{"ScaleEight", {"--scale", "8"}, [](const Options& o) { return o.desktop.scale == 8; }},
         GoodCase{"Fullscreen", {"--fullscreen"}, [](const Options& o) { return o.desktop.fullscreen; }},
+        GoodCase{"IntegerScale", {"--integer-scale"}, [](const Options& o) { return o.desktop.integer_scale; }},
         GoodCase{"VolumeSilent", {"--volume", "0"}, [](const Options& o) { return o.desktop.volume == 0; }},
         GoodCase{"VolumeHalf", {"--volume", "50"}, [](const Options& o) { return o.desktop.volume == 50; }},
         GoodCase{"LastOneWins", {"--volume", "10", "--volume", "20"}, [](const Options& o) { return o.desktop.volume == 20; }},
@@ -192,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Options& o) { return o.trace == "/dev/null"; }},
         GoodCase{"Odds", {"--odds"}, [](const Options& o) { return o.action == Options::Action::Odds && !o.json; }},
         GoodCase{"OddsJson", {"--odds", "--json"}, [](const Options& o) { return o.action == Options::Action::Odds && o.json; }},
+        GoodCase{"OddsForPicks", {"--odds", "--picks", "5,17,23,34"},
+                 [](const Options& o) { return o.picks == std::vector<int>{5, 17, 23, 34} && !o.json; }},
+        GoodCase{"OddsForTenPicksAsJson", {"--json", "--picks", "80,1,2,3,4,5,6,7,8,9", "--odds"},
+                 [](const Options& o) { return o.picks.size() == 10 && o.picks[0] == 80 && o.json; }},
         GoodCase{"Help", {"--help"}, [](const Options& o) { return o.action == Options::Action::Help; }},
         GoodCase{"Version", {"--version"}, [](const Options& o) { return o.action == Options::Action::Version; }}),
     [](const testing::TestParamInfo<GoodCase>& info) { return std::string(info.param.name); });
@@ -259,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "--script, --clock, --screenshot, --state and --trace go with --headless"},
         BadCase{"ClockWithoutHeadless", {"--clock", "5"}, "go with --headless"},
         BadCase{"WindowOptionHeadless", {"--headless", "--script", kScript, "--scale", "2"},
-                "--scale, --fullscreen and --volume go with the window, not --headless"},
+                "--scale, --fullscreen, --integer-scale and --volume go with the window, not --headless"},
         BadCase{"JsonWithoutOdds", {"--json"}, "--json goes with --odds"},
         BadCase{"OddsWithPlayOptions", {"--odds", "--dir", "{dir}"}, "take no other options"},
         BadCase{"HelpAndVersion", {"--help", "--version"}, "one at a time"},
@@ -310,6 +315,9 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"Version", "--version", ExitStatus::Ok, "keno "},
         BinaryCase{"Odds", "--odds", ExitStatus::Ok, "return to player"},
         BinaryCase{"OddsJson", "--odds --json", ExitStatus::Ok, "\"return_to_player\""},
+        BinaryCase{"OddsForPicks", "--odds --picks 5,17,23,34", ExitStatus::Ok,
+                   "  return to player: 86.1354% ideal, 72.1425% in the game's own draw"},
+        BinaryCase{"OddsForPicksJson", "--odds --picks 5,17,23,34 --json", ExitStatus::Ok, "\"never_paid\""},
         BinaryCase{"HeadlessRun", "--headless --script s.txt", ExitStatus::Ok, ""},
         BinaryCase{"UsageErrorPointsToHelp", "--scale 2x", ExitStatus::Usage, "keno --help lists every option"},
         BinaryCase{"EmptyMouse", "--headless --script s.txt --mouse ''", ExitStatus::Usage, "not ''"},
@@ -351,11 +359,50 @@ TEST(CommandLine, OnlyAWindowLoadsSdl) {
     EXPECT_NE(window.find("keno: no display"), std::string::npos);
 }
 
+// Bad picks for --odds: the binary refuses them with status 2 and says why.
+struct BadPicksCase {
+    const char* name;
+    const char* args;
+    const char* message;
+};
+void PrintTo(const BadPicksCase& c, std::ostream* out) { *out << c.name; }
+
+class BadPicks : public testing::TestWithParam<BadPicksCase> {};
+
+TEST_P(BadPicks, AreRefusedWithStatusTwo) {
+    TempDir dir;
+    const Result r = RunKeno(dir, GetParam().args);
+    EXPECT_EQ(r.status, ToInt(ExitStatus::Usage)) << r.output;
+    EXPECT_EQ(r.output.rfind("keno: ", 0), 0u) << r.output;
+    EXPECT_NE(r.output.find(GetParam().message), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, BadPicks,
+    testing::Values(
+        BadPicksCase{"Empty", "--odds --picks ''", "--picks takes 1 to 10 different numbers from 1 to 80, "
+                                                   "separated by commas: none given"},
+        BadPicksCase{"Missing", "--odds --picks", "--picks needs a value"},
+        BadPicksCase{"Zero", "--odds --picks 5,0,7", "'0' is not a number from 1 to 80"},
+        BadPicksCase{"EightyOne", "--odds --picks 81", "'81' is not a number from 1 to 80"},
+        BadPicksCase{"Negative", "--odds --picks -5", "'-5' is not a number from 1 to 80"},
+        BadPicksCase{"Twice", "--odds --picks 5,17,5", "5 is given twice"},
+        BadPicksCase{"Eleven", "--odds --picks 1,2,3,4,5,6,7,8,9,10,11", "more than 10 numbers"},
+        BadPicksCase{"Words", "--odds --picks five", "'five' is not a number from 1 to 80"},
+        BadPicksCase{"Decimal", "--odds --picks 5.5", "'5.5' is not a number from 1 to 80"},
+        BadPicksCase{"Blank", "--odds --picks '5, 17'", "' 17' is not a number from 1 to 80"},
+        BadPicksCase{"EmptyItem", "--odds --picks 5,,17", "'' is not a number from 1 to 80"},
+        BadPicksCase{"TrailingComma", "--odds --picks 5,17,", "'' is not a number from 1 to 80"},
+        BadPicksCase{"WithoutOdds", "--picks 5,17", "--picks goes with --odds"},
+        BadPicksCase{"WithHelp", "--help --picks 5,17", "--picks goes with --odds"},
+        BadPicksCase{"WithPlayOptions", "--odds --picks 5 --mouse none", "take no other options"}),
+    [](const testing::TestParamInfo<BadPicksCase>& info) { return std::string(info.param.name); });
+
 // Every option a player or a tool may use, and every exit status: --help, the README and the
 // manual page must each name them all.
-const char* const kEveryOption[] = {"--dir",    "--mouse",      "--no-vga", "--scale", "--fullscreen", "--volume",
+const char* const kEveryOption[] = {"--dir",    "--mouse",      "--no-vga", "--scale", "--fullscreen", "--integer-scale", "--volume",
                                     "--headless", "--script",   "--clock",  "--screenshot", "--state", "--trace",
-                                    "--odds",   "--json",       "--help",   "--version"};
+                                    "--odds",   "--json",       "--picks",  "--help",   "--version"};
 
 TEST(CommandLine, HelpAndOddsFitEightyColumns) {
     TempDir dir;

@@ -1,18 +1,29 @@
 // The game's own draws, over many whole games played headless, by chi-square tests: against
 // the exact odds of an ideal draw where the game follows them (each number one game in four,
 // the hits of one pick), and against the exact distribution of the game's own draw for 2 to 10
-// picks. Fixed clocks make every run play the same games; each bound is one that a draw
-// following its distribution exceeds once in a million.
+// picks; and 100,000 games from clocks spread uniformly over the day against the odds that
+// keno --odds --picks prints. Fixed clocks and seeds make every run play the same games; each
+// bound is one that a draw following its distribution exceeds once in a million.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "draw/odds.h"
+#include "draw/own_draw.h"
+#include "draw/play_round.h"
+#include "draw/show_picks.h"
 #include "harness.h"
+#include "platform/day_clock.h"
 #include "platform/random.h"
 #include "state/game_state.h"
 
@@ -88,7 +99,7 @@ const Games& Played() {
     return games;
 }
 
-// The draw as described, written apart from the game's code, over every state the generator can
+// The game's draw by its rules, written apart from the game's code, over every state the generator can
 // be in when a draw starts: the clock's seed sets the middle 16 bits, the low 8 bits are
 // whatever the generator left there. Before each number the same seed goes in again (the clock
 // stands still inside the draw), and a number drawn before is drawn again.
@@ -111,6 +122,11 @@ HitCounts OwnDrawOverEveryState() {
             Count(drawn, counts);
         }
     }
+    return counts;
+}
+
+const HitCounts& EveryState() {
+    static const HitCounts counts = OwnDrawOverEveryState();
     return counts;
 }
 
@@ -169,7 +185,7 @@ TEST(GameDraws, OnePickFollowsTheIdealOdds) {
 // others less. The games follow the distribution of that draw instead.
 TEST(GameDraws, MorePicksFollowTheGamesOwnDraw) {
     const Games& games = Played();
-    const HitCounts own = OwnDrawOverEveryState();
+    const HitCounts& own = EveryState();
     for (int picks = 2; picks <= kMaxPicks; ++picks) {
         std::vector<double> expected;
         for (double c : own[picks]) expected.push_back(games.games * c / (1 << 24));
@@ -182,6 +198,124 @@ TEST(GameDraws, MorePicksFollowTheGamesOwnDraw) {
     // 23758 of the 2^24 states, not the 0.0031 of an ideal draw.
     EXPECT_EQ(own[4][4], 23758);
     EXPECT_NEAR(HitProbability(4, 4).Value(), 0.0031, 0.00005);
+}
+
+// The odds that --odds --picks prints, with every starting state weighing alike instead of by
+// the clock, are this enumeration: for the first n picks, n from 1 to 10.
+TEST(GameDraws, PicksOddsWithEveryStateAlikeAreTheEnumeration) {
+    const std::vector<uint32_t> alike(kSeeds, 1);
+    for (int picks = 1; picks <= kMaxPicks; ++picks) {
+        const std::vector<uint64_t> hits = OwnDrawHits(std::span(kPicks, picks), alike);
+        ASSERT_EQ(hits.size(), EveryState()[picks].size()) << picks;
+        for (std::size_t h = 0; h < hits.size(); ++h)
+            EXPECT_EQ(hits[h], static_cast<uint64_t>(EveryState()[picks][h])) << picks << " picks, " << h << " hits";
+    }
+}
+
+// 100,000 games with the picks 5, 17, 23, 34 at bet 1, each drawn at a clock uniform over the
+// day, played in kProcesses processes at once. The same games' draws give the hits of the
+// first 7 of kPicks as well.
+constexpr int kProcesses = 8;
+constexpr int kGamesEach = 12'500;
+constexpr int kFour[] = {5, 17, 23, 34};
+constexpr int kSeven = 7;
+
+struct Tally {
+    std::array<uint64_t, 5> four{};            // by the game's own count of hits
+    std::array<uint64_t, kSeven + 1> seven{};  // by hits among the first 7 of kPicks
+};
+
+Tally PlayFromSpreadClocks(int process) {
+    Session<HeadlessBackend> session(PlatformSetup{}, std::vector<ScriptLine>{}, 0, std::nullopt, nullptr);
+    game = GameState{};
+    ReadBoardLines();
+    DrawBoard();
+    for (int i = 0; i < 4; ++i) game.picks[i + 1] = static_cast<int16_t>(kFour[i]);
+    game.pick_count = 4;
+    game.bet = 1;
+    ShowPicks();
+    std::mt19937_64 random(static_cast<uint64_t>(process) + 1);
+    std::uniform_int_distribution<int64_t> hundredths(0, kHundredthsPerDay - 1);
+    Tally tally;
+    for (int g = 0; g < kGamesEach; ++g) {
+        // A wait of whole hundredths, uniform over a day: whatever the clock was, the draw's is
+        // uniform over the day.
+        session.backend.WaitUntil(session.backend.NowMicros() + hundredths(random) * 10'000);
+        game.credits = 200;
+        PlayRound();
+        ++tally.four.at(game.hits);
+        int seven = 0;
+        for (int i = 1; i <= kDrawCount; ++i) seven += std::count(kPicks, kPicks + kSeven, game.draws[i]);
+        ++tally.seven[seven];
+    }
+    return tally;
+}
+
+Tally PlayInProcesses() {
+    std::vector<std::pair<pid_t, int>> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        int fds[2];
+        if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const Tally t = PlayFromSpreadClocks(p);
+            const bool written = write(fds[1], &t, sizeof t) == static_cast<ssize_t>(sizeof t);
+            _exit(written ? 0 : 1);
+        }
+        close(fds[1]);
+        children.emplace_back(pid, fds[0]);
+    }
+    Tally all;
+    for (const auto& [pid, fd] : children) {
+        Tally t;
+        EXPECT_EQ(read(fd, &t, sizeof t), static_cast<ssize_t>(sizeof t));
+        close(fd);
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (std::size_t h = 0; h < t.four.size(); ++h) all.four[h] += t.four[h];
+        for (std::size_t h = 0; h < t.seven.size(); ++h) all.seven[h] += t.seven[h];
+    }
+    return all;
+}
+
+// Games by hits against what the binary prints for the picks, chances and return: within
+// sampling error of the game's own draw, and far beyond it from the ideal draw.
+template <std::size_t N>
+void ExpectThePrintedOdds(const std::array<uint64_t, N>& games_by_hits, const std::string& picks) {
+    const test::ShellRun run = test::RunShell("'" KENO_BINARY "' --odds --json --picks " + picks);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json odds = nlohmann::json::parse(run.output);
+    ASSERT_EQ(odds["hits"].size(), N);
+    const double games = kProcesses * kGamesEach;
+    std::vector<double> observed, own, ideal;
+    double won = 0, mean = 0, square = 0;
+    for (std::size_t h = 0; h < N; ++h) {
+        const nlohmann::json& c = odds["hits"][h];
+        const double p = c["game"]["value"], multiplier = c["multiplier"];
+        observed.push_back(static_cast<double>(games_by_hits[h]));
+        own.push_back(games * p);
+        ideal.push_back(games * c["ideal"]["value"].get<double>());
+        won += multiplier * static_cast<double>(games_by_hits[h]);
+        mean += p * multiplier;
+        square += p * multiplier * multiplier;
+    }
+    EXPECT_NEAR(mean, odds["return_to_player"]["game"]["value"].get<double>(), 1e-12);
+    int degrees = 0;
+    const double chi_own = ChiSquare(observed, own, degrees);
+    EXPECT_LT(chi_own, kBound.at(degrees)) << picks << " by hits" << Show(observed) << ": chi-square " << chi_own;
+    const double chi_ideal = ChiSquare(observed, ideal, degrees);
+    EXPECT_GT(chi_ideal, kBound.at(degrees)) << picks << " by hits" << Show(observed) << ": chi-square " << chi_ideal;
+    // The return: five standard errors of the mean win are exceeded about once in two million.
+    const double error = std::sqrt((square - mean * mean) / games);
+    EXPECT_NEAR(won / games, mean, 5 * error) << picks;
+}
+
+TEST(GameDraws, GamesFromClocksSpreadOverTheDayFollowThePrintedOdds) {
+    const Tally tally = PlayInProcesses();
+    ExpectThePrintedOdds(tally.four, "5,17,23,34");
+    ExpectThePrintedOdds(tally.seven, "5,17,23,34,41,48,56");
 }
 
 }  // namespace

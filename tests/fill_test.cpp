@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"SeedOffPagePaintsNothing", {"....", "...."}, 4, 0, 4, {"....", "...."}},
         FillCase{"SeedAboveThePageBottom", {"....", "...."}, 0, 2, 4, {"....", "...."}},
         // Glyphs of other colours inside a region are recoloured; only the border stops it.
-        FillCase{"RecoloursOtherColours", {"#####", "#.c.#", "#5.7#", "#####"}, 1, 1, 1,
+        FillCase{"RecolorsOtherColors", {"#####", "#.c.#", "#5.7#", "#####"}, 1, 1, 1,
                  {"#####", "#111#", "#111#", "#####"}},
         // A run already wholly of the fill colour does not spread, so what lies beyond it
         // is not reached; the seed's own run spreads regardless.

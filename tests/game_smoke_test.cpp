@@ -12,6 +12,7 @@ namespace keno {
 namespace {
 
 using test::GameRun;
+using test::MainLabel;
 using test::PlayScript;
 using test::RunSetup;
 using test::TempDir;
@@ -53,7 +54,7 @@ TEST(GameSmoke, OneGameFromTheWelcomeToQuit) {
     EXPECT_EQ(CountTones(run, 850), win);
     EXPECT_EQ(run.Text(kGameOverField.row, kGameOverField.column, 9), "GAME OVER");
     EXPECT_EQ(run.Ink(kGameOverField.row, kGameOverField.column, 9), "eeeeeeeee");
-    EXPECT_EQ(run.Text(56, 7, 6), "Erase ");  // the main menu came back
+    EXPECT_EQ(run.Text(MainLabel(kEraseBox)), "Erase ");  // the main menu came back
 }
 
 // Erase, then the mouse picks 12 and 80, then a key: typed 7 goes on at position 3, and an
@@ -67,7 +68,7 @@ TEST(GameSmoke, KeysAfterMousePicksCarryOn) {
     EXPECT_EQ(run.state["pick_count"], 3);
     EXPECT_EQ(test::ReadFile(dir / "DUDE10.DAT"), "12\r\n80\r\n7\r\n0\r\n");
     EXPECT_EQ(run.Text(kPickCountField.row, kPickCountField.column, 3), " 3 ");
-    EXPECT_EQ(run.Text(1, 1, 9), std::string(9, ' '));
+    EXPECT_EQ(run.Text(kEntryLine), std::string(9, ' '));
 }
 
 // A click on the line between the two halves of the board picks nothing.
@@ -105,7 +106,8 @@ TEST_P(CountUp, PaysOneCreditPerStepAtItsPace) {
         const std::string paid = " " + std::to_string(c.win) + " ";
         EXPECT_EQ(f.Text(kPaidField.row, kPaidField.column + 4, static_cast<int>(paid.size())), paid);
     }
-    for (int row = 3; row <= 9; ++row) EXPECT_EQ(f.Text(row, 66, 6), "      ");
+    for (int row = kWinnerColumn.row; row <= kWinnerLastRow; ++row)
+        EXPECT_EQ(f.Text(AtRow(kWinnerColumn, row)), "      ") << row;
     EXPECT_EQ(f.Text(kGameOverField.row, kGameOverField.column, 9), "GAME OVER");
 }
 

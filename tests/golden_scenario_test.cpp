@@ -1,7 +1,7 @@
 // Golden scenarios: short whole games, each with its picks file, clock and script, whose final
 // page and trace must match the golden PNG and trace beside this file, pixel for pixel and
 // line for line. To regenerate after an intended change:
-// KENO_UPDATE_GOLDEN=1 build/tests/scenario_tests --gtest_filter='Golden*'
+// KENO_UPDATE_GOLDEN=1 build/tests/scenario_tests --gtest_filter='Scenarios/Golden*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -10,12 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "board/fields.h"
+#include "board/menu_bar.h"
 #include "game/run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "platform/session.h"
 
 namespace keno::test {
+
+// Where box `n`'s label stands in the main menu, the bet menu and the picking.
+inline Field MainLabel(int n) { return LabelField(Box(n).main); }
+inline Field BetLabel(int n) { return LabelField(Box(n).bet); }
+inline Field PickLabel(int n) { return LabelField(Box(n).pick); }
 
 class TempDir {
 public:
@@ -53,6 +60,11 @@ struct GameRun {
     // The text of `length` cells of a row from a column (1-based), as UTF-8 of the grid.
     std::string Text(int row, int column, int length) const;
     std::string Ink(int row, int column, int length) const;
+    // The same over a board field: its whole width, or `length` cells from its start.
+    std::string Text(const Field& f) const { return Text(f.row, f.column, f.width); }
+    std::string Text(const Field& f, int length) const { return Text(f.row, f.column, length); }
+    std::string Ink(const Field& f) const { return Ink(f.row, f.column, f.width); }
+    std::string Ink(const Field& f, int length) const { return Ink(f.row, f.column, length); }
 };
 
 // Plays `script` in `dir` (which keeps DUDE10.DAT between runs).
@@ -104,6 +116,8 @@ public:
     std::vector<std::string> TraceAtWait();
     // Row text of the grid from a column, as printed (code page 437 bytes, blanks for none).
     std::string Text(int row, int column, int length) const;
+    std::string Text(const Field& f) const { return Text(f.row, f.column, f.width); }
+    std::string Text(const Field& f, int length) const { return Text(f.row, f.column, length); }
 
 private:
     TempDir dir_, trace_dir_;

@@ -67,7 +67,7 @@ TEST_F(Install, TheGameLoadsItsWindowModule) {
     EXPECT_NE(run.output.find("keno: no display"), std::string::npos);
 }
 
-TEST_F(Install, DrawsTheIconInEverySizeInTheGamesColours) {
+TEST_F(Install, MakesTheIconInEverySizeInTheGamesColors) {
     ASSERT_EQ(installed_.status, 0) << installed_.output;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);

@@ -13,7 +13,10 @@
 namespace keno {
 namespace {
 
+using test::BetLabel;
 using test::GameRun;
+using test::MainLabel;
+using test::PickLabel;
 using test::PlayScript;
 using test::Sound;
 using test::SoundsAfter;
@@ -28,8 +31,8 @@ test::RunSetup ThreePicks() { return test::SetupWith({5, 17, 80}); }
 void ExpectBar(const GameRun& run, const std::string& text, const std::vector<int>& hot_keys) {
     std::string ink(71, 'e');
     for (int column : hot_keys) ink[column - 5] = '4';
-    EXPECT_EQ(run.Text(56, 5, 71), text);
-    EXPECT_EQ(run.Ink(56, 5, 71), ink);
+    EXPECT_EQ(run.Text(kLabelRow, 5, 71), text);
+    EXPECT_EQ(run.Ink(kLabelRow, 5, 71), ink);
 }
 
 // How many pixels of the label row 56 (y 440 to 447) in columns c0 to c1 have a colour.
@@ -44,19 +47,19 @@ TEST(MainMenuBar, ShowsSevenBlueBoxesWithLabelsAndRedHotKeys) {
     const GameRun run = PlayScript("key x\nkey 1\n", ThreePicks());
     ExpectBar(run, "│ Erase │ │ Start │ │  Bet  │ │TSound │ │<Slower│ │>Faster│ │  Quit   │",
               {7, 17, 28, 36, 46, 56, 68});
-    EXPECT_EQ(run.Text(57, 36, 7), ": ON  :");
-    EXPECT_EQ(run.Ink(57, 36, 7), "fffffff");
+    EXPECT_EQ(run.Text(kSoundStateField), ": ON  :");
+    EXPECT_EQ(run.Ink(kSoundStateField), "fffffff");
     for (int box = 1; box <= 7; ++box) EXPECT_EQ(test::MenuColor(run, box), 1) << "box " << box;
     EXPECT_EQ(run.state["ended"], "script");
 }
 
 TEST(MainMenuBar, AtFullSpeedBoxSixIsEmptyAndBlue) {
-    // ">" makes the speed 1; Sound returns, so the bar is drawn again at that speed.
+    // ">" makes the speed 1; Sound returns, so the bar is shown again at that speed.
     const GameRun run = PlayScript("key x\nkey 1\nkey >\nkey T\n", ThreePicks());
     EXPECT_EQ(run.state["speed"], 1);
-    EXPECT_EQ(run.Text(56, 57, 6), "      ");
-    EXPECT_EQ(run.Text(56, 47, 6), "Slower");
-    EXPECT_EQ(run.Text(57, 36, 7), ": OFF :");
+    EXPECT_EQ(run.Text(MainLabel(kFasterBox)), "      ");
+    EXPECT_EQ(run.Text(MainLabel(kSlowerBox)), "Slower");
+    EXPECT_EQ(run.Text(kSoundStateField), ": OFF :");
     // Box 6 (columns 56 to 62) holds no letter at all: neither ">" nor "Faster".
     EXPECT_EQ(LabelPixels(run, 56, 62, 1), 7 * 64);
     EXPECT_EQ(test::MenuColor(run, 6), 1);
@@ -69,13 +72,14 @@ TEST(MainMenuBar, AtFullSpeedBoxSixIsEmptyAndBlue) {
 std::string Observed(const GameRun& run, const std::string& input) {
     if (run.state["ended"] == "quit") return "Quit";
     const std::vector<Sound> sounds = SoundsAfter(run, input);
-    if (run.Text(56, 7, 5) == " HELP") return "Erase";
+    if (run.Text(PickLabel(kHelpBox)) == " HELP") return "Erase";
     if (run.state["draws"][0] != 0) return "Start";
-    if (run.Text(56, 7, 5) == "Bet 1") return "Bet";
+    if (run.Text(BetLabel(1)) == "Bet 1") return "Bet";
     if (run.state["sound_off"] != 0) return "Sound";
     if (sounds == std::vector<Sound>{kBeep}) return "Beep";
     if (sounds == std::vector<Sound>{kAck}) return run.state["speed"] == 2 ? "Slower" : "Faster";
-    if (sounds.empty() && run.Text(56, 57, 6) == "      " && run.Text(56, 7, 6) == "Erase ") return "Nothing";
+    if (sounds.empty() && run.Text(MainLabel(kFasterBox)) == "      " && run.Text(MainLabel(kEraseBox)) == "Erase ")
+        return "Nothing";
     return "unclear";
 }
 
@@ -102,13 +106,13 @@ void AddClicksAcross(std::vector<ChoiceCase>& cases, std::span<const ColumnChoic
 class MainMenuChoice : public testing::TestWithParam<ChoiceCase> {};
 
 // Before the input, ">" makes the speed 1 while the bar still shows "Faster": a choice that
-// returns draws the bar again without it, one that waits again leaves it.
+// returns shows the bar again without it, one that waits again leaves it.
 TEST_P(MainMenuChoice, DoesWhatTheBoxOrKeySays) {
     const ChoiceCase& c = GetParam();
     const GameRun run = PlayScript("key x\nkey 1\nkey >\n" + c.input + "\n", ThreePicks());
     EXPECT_EQ(Observed(run, c.input), c.choice);
     if (c.choice == "Beep" || c.choice == "Slower" || c.choice == "Faster") {
-        EXPECT_EQ(run.Text(56, 57, 6), "Faster") << "the bar was drawn again";
+        EXPECT_EQ(run.Text(MainLabel(kFasterBox)), "Faster") << "the bar was shown again";
         EXPECT_EQ(run.state["ended"], "script");
     }
     if (c.choice == "Quit") {
@@ -151,7 +155,7 @@ TEST(MainMenu, WrongInputBeepsEachTimeAndKeepsWaiting) {
     const GameRun run = PlayScript("key x\nkey 1\nkey 9\nclick 100 440\nclick 60 470\nkey E\n", ThreePicks());
     for (const char* input : {"key 9", "click 100 440", "click 60 470"})
         EXPECT_EQ(SoundsAfter(run, input), std::vector<Sound>{kBeep}) << input;
-    EXPECT_EQ(run.Text(56, 7, 5), " HELP");  // still the same wait, which then took E
+    EXPECT_EQ(run.Text(PickLabel(kHelpBox)), " HELP");  // still the same wait, which then took E
 }
 
 TEST(MainMenu, WithoutAMouseClicksDoNothingAndKeysChoose) {
@@ -160,7 +164,7 @@ TEST(MainMenu, WithoutAMouseClicksDoNothingAndKeysChoose) {
         setup.platform.mouse = mouse;
         const GameRun run = PlayScript("key x\nclick 60 440\nkey 2\nclick 60 440\nclick 520 440\nkey e\n", setup);
         EXPECT_EQ(run.state["bet"], 2) << "installed " << mouse.installed;
-        EXPECT_EQ(run.Text(56, 7, 5), " HELP") << "installed " << mouse.installed;
+        EXPECT_EQ(run.Text(PickLabel(kHelpBox)), " HELP") << "installed " << mouse.installed;
         for (const nlohmann::json& e : run.trace) EXPECT_FALSE(e.contains("beep") || e.contains("tone")) << e.dump();
     }
     // Without a driver nothing even reports where the pointer is.
@@ -179,13 +183,13 @@ TEST(MainMenu, QuitEndsTheProgramWithoutResettingTheMouseAgain) {
 TEST(MainMenu, BetChoiceOpensTheBetBarOverTheMainBar) {
     const GameRun run = PlayScript("key x\nkey 1\nkey B\n", ThreePicks());
     for (int box = 1; box <= 4; ++box) {
-        EXPECT_EQ(run.Text(56, 10 * box - 3, 5), "Bet " + std::to_string(box));
-        EXPECT_EQ(run.Ink(56, 10 * box - 3, 5), "eeee4");
+        EXPECT_EQ(run.Text(BetLabel(box)), "Bet " + std::to_string(box));
+        EXPECT_EQ(run.Ink(BetLabel(box)), "eeee4");
     }
-    EXPECT_EQ(run.Text(56, 47, 6), "      ");
-    EXPECT_EQ(run.Text(56, 57, 6), "      ");
-    EXPECT_EQ(run.Text(57, 36, 7), "       ");
-    EXPECT_EQ(run.Text(56, 67, 6), "  Quit");
+    EXPECT_EQ(run.Text(MainLabel(kSlowerBox)), "      ");
+    EXPECT_EQ(run.Text(MainLabel(kFasterBox)), "      ");
+    EXPECT_EQ(run.Text(kSoundStateField), "       ");
+    EXPECT_EQ(run.Text(BetLabel(kQuitBox)), "  Quit");
     const int colors[] = {1, 1, 1, 1, 9, 9, 1};
     for (int box = 1; box <= 7; ++box) EXPECT_EQ(test::MenuColor(run, box), colors[box - 1]) << box;
     // The main menu's red letters beside the labels: boxes 5 and 6 change colour, so their
@@ -196,7 +200,7 @@ TEST(MainMenu, BetChoiceOpensTheBetBarOverTheMainBar) {
     EXPECT_GT(LabelPixels(run, 36, 36, 4), 0);
 }
 
-TEST(BetMenuBar, AtStartUpIsDrawnIntoTheEmptyFrame) {
+TEST(BetMenuBar, AtStartUpIsShownInTheEmptyFrame) {
     const GameRun run = PlayScript("key x\n", ThreePicks());
     ExpectBar(run, "│ Bet 1 │ │ Bet 2 │ │ Bet 3 │ │ Bet 4 │ │       │ │       │ │   Quit  │", {11, 21, 31, 41, 69});
     const int colors[] = {1, 1, 1, 1, 9, 9, 1};
@@ -208,8 +212,8 @@ TEST(BetMenuBar, AtStartUpIsDrawnIntoTheEmptyFrame) {
 // menu's bar then stands).
 std::string ObservedBet(const GameRun& run, const std::string& input) {
     if (run.state["ended"] == "quit") return "Quit";
-    if (SoundsAfter(run, input) == std::vector<Sound>{kBeep} && run.Text(56, 7, 5) == "Bet 1") return "Beep";
-    if (run.Text(56, 7, 6) == "Erase " && SoundsAfter(run, input).empty())
+    if (SoundsAfter(run, input) == std::vector<Sound>{kBeep} && run.Text(BetLabel(1)) == "Bet 1") return "Beep";
+    if (run.Text(MainLabel(kEraseBox)) == "Erase " && SoundsAfter(run, input).empty())
         return "Bet" + std::to_string(run.state["bet"].get<int>());
     return "unclear";
 }
@@ -226,12 +230,12 @@ TEST_P(BetMenuChoice, DoesWhatTheBoxOrKeySays) {
     }
     if (c.choice.starts_with("Bet")) {
         const std::string bet = c.choice.substr(3);
-        EXPECT_EQ(run.Text(50, 8, 3), " " + bet + " ");
-        EXPECT_EQ(run.Ink(50, 8, 3), "fff");
-        EXPECT_EQ(run.Text(53, 40, 3), " 0 ");
-        EXPECT_EQ(run.Ink(53, 40, 3), "ccc");
+        EXPECT_EQ(run.Text(kBetField), " " + bet + " ");
+        EXPECT_EQ(run.Ink(kBetField), "fff");
+        EXPECT_EQ(run.Text(kHitsField, 3), " 0 ");
+        EXPECT_EQ(run.Ink(kHitsField, 3), "ccc");
         // The pay table of the three picks at the new bet.
-        EXPECT_EQ(run.Text(5, 20, 41), "      2 out of 3        " + std::string(3, ' ') +
+        EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 5)), "      2 out of 3        " + std::string(3, ' ') +
                                            std::to_string(2 * std::stoi(bet)) + std::string(13, ' '));
     }
 }
@@ -263,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, BetMenuChoice, testing::ValuesIn(BetMenuCases()
 TEST(BetMenu, RowFourThirtyAtStartUpLeavesTheBetZeroOnTheField) {
     const GameRun run = PlayScript("key x\nclick 60 430\n", ThreePicks());
     EXPECT_EQ(run.state["bet"], 0);
-    EXPECT_EQ(run.Text(50, 8, 3), " 0 ");
-    EXPECT_EQ(run.Text(6, 20, 41).substr(26, 3), " 0 ");  // the pay table at bet 0
+    EXPECT_EQ(run.Text(kBetField), " 0 ");
+    EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 6)).substr(26, 3), " 0 ");  // the pay table at bet 0
 }
 
 TEST(BetMenu, ChoosingTheSameBetAgainClearsTheHitsAndShowsTheTable) {
@@ -280,10 +284,10 @@ TEST(BetMenu, ChoosingTheSameBetAgainClearsTheHitsAndShowsTheTable) {
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(dir / "game.json"))["hits"], 1);
     EXPECT_EQ(run.state["bet"], 2);
     EXPECT_EQ(run.state["hits"], 0);
-    EXPECT_EQ(run.Text(53, 40, 3), " 0 ");
-    EXPECT_EQ(run.Text(9, 20, 17), "     10 out of 10");
-    EXPECT_EQ(run.Text(9, 46, 7), " 20000 ");
-    EXPECT_EQ(run.Text(56, 7, 6), "Erase ");
+    EXPECT_EQ(run.Text(kHitsField, 3), " 0 ");
+    EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 9), 17), "     10 out of 10");
+    EXPECT_EQ(run.Text({9, kPayAmountColumn, 7}), " 20000 ");
+    EXPECT_EQ(run.Text(MainLabel(kEraseBox)), "Erase ");
 }
 
 TEST(BetMenu, WrongInputBeepsEachTimeAndKeepsWaiting) {

@@ -35,65 +35,47 @@ TEST(NumberLine, ParsesOneNumberPerLine) {
     }
 }
 
-// Runs InputNumber against a script and returns the value and the first rows of the screen.
-struct Entry {
-    int16_t value = 0;
+// InputNumber against a script: the value it returns and the first rows of the screen, from
+// row 1, each without its trailing blanks.
+struct EntryCase {
+    const char* name;
+    const char* script;
+    int16_t value;
     std::vector<std::string> rows;
 };
 
-Entry Enter(const std::string& script) {
-    Session<HeadlessBackend> session(PlatformSetup{}, ParseScript(script), 0, std::nullopt, nullptr);
+class InputNumberTest : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(InputNumberTest, ReturnsTheValueAndEchoesTheLines) {
+    const EntryCase& c = GetParam();
+    Session<HeadlessBackend> session(PlatformSetup{}, ParseScript(c.script), 0, std::nullopt, nullptr);
     SetGraphicsMode();
     SetTextGrid(80, 60);
     Locate(1, 1);
-    Entry e;
-    e.value = InputNumber("");
-    for (int row = 1; row <= 6; ++row) {
+    EXPECT_EQ(InputNumber(""), c.value);
+    for (int row = 1; row <= static_cast<int>(c.rows.size()); ++row) {
         std::string text;
         for (int column = 1; column <= 20; ++column) {
-            const unsigned char c = session.platform.page.TextAt(row, column);
-            text += c ? static_cast<char>(c) : ' ';
+            const unsigned char ch = session.platform.page.TextAt(row, column);
+            text += ch ? static_cast<char>(ch) : ' ';
         }
-        e.rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
+        EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), c.rows[row - 1]) << "row " << row;
     }
-    return e;
 }
 
-TEST(InputNumber, EchoesAfterThePromptAndStaysOnTheLine) {
-    const Entry e = Enter("type 17\nkey Enter\n");
-    EXPECT_EQ(e.value, 17);
-    EXPECT_EQ(e.rows[0], "? 17");
-    EXPECT_EQ(e.rows[1], "");
-}
-
-TEST(InputNumber, EmptyLineIsZero) { EXPECT_EQ(Enter("key Enter\n").value, 0); }
-
-TEST(InputNumber, BackspaceTakesBackACharacter) {
-    const Entry e = Enter("type 19\nkey Backspace\ntype 2\nkey Enter\n");
-    EXPECT_EQ(e.value, 12);
-    EXPECT_EQ(e.rows[0], "? 12");
-}
-
-TEST(InputNumber, NotANumberAsksAgain) {
-    const Entry e = Enter("type x1\nkey Enter\ntype 5\nkey Enter\n");
-    EXPECT_EQ(e.value, 5);
-    EXPECT_EQ(e.rows[0], "? x1");
-    EXPECT_EQ(e.rows[1], "Redo from start");
-    EXPECT_EQ(e.rows[2], "? 5");
-}
-
-TEST(InputNumber, OutOfRangeSaysOverflowFirst) {
-    const Entry e = Enter("type 40000\nkey Enter\ntype 2.5\nkey Enter\n");
-    EXPECT_EQ(e.value, 2);
-    EXPECT_EQ(e.rows[0], "? 40000");
-    EXPECT_EQ(e.rows[1], "Overflow");
-    EXPECT_EQ(e.rows[2], "Redo from start");
-    EXPECT_EQ(e.rows[3], "? 2.5");
-}
-
-TEST(InputNumber, KeysWithoutACharacterAreIgnored) {
-    EXPECT_EQ(Enter("key Up\ntype 3\nkey F1\nkey Enter\n").value, 3);
-}
+// Each ends on an empty row: the entry stays on its line after Enter.
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, InputNumberTest,
+    testing::Values(
+        EntryCase{"EchoesAfterThePromptAndStaysOnTheLine", "type 17\nkey Enter\n", 17, {"? 17", ""}},
+        EntryCase{"EmptyLineIsZero", "key Enter\n", 0, {"?", ""}},
+        EntryCase{"BackspaceTakesBackACharacter", "type 19\nkey Backspace\ntype 2\nkey Enter\n", 12, {"? 12", ""}},
+        EntryCase{"NotANumberAsksAgain", "type x1\nkey Enter\ntype 5\nkey Enter\n", 5,
+                  {"? x1", "Redo from start", "? 5", ""}},
+        EntryCase{"OutOfRangeSaysOverflowFirst", "type 40000\nkey Enter\ntype 2.5\nkey Enter\n", 2,
+                  {"? 40000", "Overflow", "Redo from start", "? 2.5", ""}},
+        EntryCase{"KeysWithoutACharacterAreIgnored", "key Up\ntype 3\nkey F1\nkey Enter\n", 3, {"? 3", ""}}),
+    [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace keno

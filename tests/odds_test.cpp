@@ -1,4 +1,5 @@
-// The exact odds of the pay table, against probabilities worked out by hand.
+// The exact odds of the pay table, against probabilities worked out by hand, and how the odds
+// of the player's own picks are shown.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -112,6 +113,58 @@ TEST(Odds, TableAndJsonSayTheSame) {
     }
     EXPECT_NE(table.find("     1      3   1/4 "), std::string::npos) << table;
 }
+
+}  // namespace
+}  // namespace keno
+
+namespace keno {
+namespace {
+
+// The odds of the player's own picks name every paying catch that the game's draw never gives,
+// in the table and in the JSON alike, and the two carry the same fractions.
+struct NeverCase {
+    const char* name;
+    std::vector<int> picks;
+    std::vector<int> never;  // the paying hit counts that no starting state gives
+};
+void PrintTo(const NeverCase& c, std::ostream* out) { *out << c.name; }
+
+class PicksOddsNever : public testing::TestWithParam<NeverCase> {};
+
+TEST_P(PicksOddsNever, AreNamedInTheTableAndTheJson) {
+    const PicksOdds odds = OddsForPicks(GetParam().picks);
+    const std::string table = PicksOddsTable(odds);
+    const nlohmann::json json = nlohmann::json::parse(PicksOddsJson(odds));
+    std::vector<int> never;
+    for (const nlohmann::json& c : json["never_paid"]) never.push_back(c["hits"]);
+    EXPECT_EQ(never, GetParam().never);
+    const int count = static_cast<int>(GetParam().picks.size());
+    for (int hits : GetParam().never)
+        EXPECT_NE(table.find("The game's draw can never give " + std::to_string(hits) + " of " + std::to_string(count) +
+                             " with these picks"),
+                  std::string::npos)
+            << table;
+    EXPECT_EQ(table.find("can never give") == std::string::npos, GetParam().never.empty()) << table;
+    EXPECT_NE(table.find(kOwnDrawWeighting), std::string::npos);
+    EXPECT_EQ(json["weighting"], kOwnDrawWeighting);
+    ASSERT_EQ(json["hits"].size(), odds.by_hits.size());
+    for (const CatchOdds& c : odds.by_hits) {
+        const nlohmann::json& j = json["hits"][c.hits];
+        EXPECT_EQ(j["multiplier"], c.multiplier);
+        EXPECT_EQ(j["game"]["numerator"], c.own.numerator);
+        EXPECT_EQ(j["game"]["denominator"], c.own.denominator);
+        EXPECT_EQ(j["ideal"]["numerator"], c.ideal.numerator);
+        EXPECT_EQ(c.ideal, HitProbability(count, c.hits));
+    }
+    EXPECT_EQ(json["return_to_player"]["ideal"]["numerator"], OddsFor(count).return_to_player.numerator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Odds, PicksOddsNever,
+    testing::Values(NeverCase{"FourPicksAllCome", {5, 17, 23, 34}, {}},
+                    NeverCase{"EightPicksNeverAll", {5, 17, 23, 34, 41, 48, 56, 62}, {8}},
+                    NeverCase{"TenPicksNeverNineOrTen", {5, 17, 23, 34, 41, 48, 56, 62, 71, 80}, {9, 10}}),
+    [](const testing::TestParamInfo<NeverCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace keno

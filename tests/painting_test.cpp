@@ -1,4 +1,4 @@
-// Painting cells and slots, and blanking the menu bar and the top box, on a drawn board.
+// Painting cells and slots, and blanking the menu bar and the top box, on a printed board.
 #include <gtest/gtest.h>
 
 #include "board/board.h"
@@ -48,8 +48,8 @@ TEST_F(PaintingTest, DrawnCellsPlayTheirTonesHitsPrintTheCount) {
             EXPECT_EQ(Pixel(CellFillPoint(c.number)), c.color);
         }
     }
-    EXPECT_EQ(f.Text(53, 40, 3), " 7 ");
-    EXPECT_EQ(f.platform().page.InkAt(53, 41), 12);
+    EXPECT_EQ(f.Text(kHitsField, 3), " 7 ");
+    EXPECT_EQ(f.platform().page.InkAt(kHitsField.row, kHitsField.column + 1), 12);
     EXPECT_EQ(f.platform().page.Color(), 12);  // left at the hits colour
 }
 
@@ -97,35 +97,34 @@ TEST_F(PaintingTest, ShowPicksPaintsUpToTheFirstZero) {
     game.pick_count = 10;
     ShowPicks();
     for (int i = 1; i <= 10; ++i) EXPECT_EQ(Pixel(CellFillPoint(i * 8)), 7) << i * 8;
-    EXPECT_EQ(f.Text(29, 8, 4), " 10 ");
-    EXPECT_EQ(f.Text(9, 20, 17), "     10 out of 10");
+    EXPECT_EQ(f.Text(kPickCountField), " 10 ");
+    EXPECT_EQ(f.Text(AtRow(kTopBoxLine, 9), 17), "     10 out of 10");
 }
 
 TEST_F(PaintingTest, ClearMenuBarLeavesEmptyBlackBoxes) {
-    SetColor(14);
-    Locate(56, 7);
-    PrintText("Erase ");
-    Locate(57, 36);
-    PrintText(": ON  :");
+    PrintTextIn(test::MainLabel(kEraseBox), kYellow, "Erase ");
+    PrintTextIn(kSoundStateField, kYellow, ": ON  :");
     for (const MenuBox& box : kMenuBar) Paint(box.seed.x, box.seed.y, 1, kBorderColor);
-    SetColor(4);
-    Locate(56, 36);
-    PrintText("T");  // a hot-key letter outside the blanked columns
+    // A hot-key letter outside the blanked columns.
+    PrintTextIn({kLabelRow, Box(kSoundBox).main.key_column, 1}, kRed, "T");
     ClearMenuBar();
     for (const MenuBox& box : kMenuBar) EXPECT_EQ(Pixel(box.seed), 0);
-    EXPECT_EQ(f.Text(56, 7, 6), "      ");
-    EXPECT_EQ(f.Text(57, 36, 7), "       ");
-    for (int y = 448; y < 456; ++y)
-        for (int x = 280; x < 288; ++x) EXPECT_NE(f.platform().page.Pixel(x, y), 4);  // the red letter is gone
+    EXPECT_EQ(f.Text(test::MainLabel(kEraseBox)), "      ");
+    EXPECT_EQ(f.Text(kSoundStateField), "       ");
+    // The red letter is gone: no pixel of its 8 x 8 cell is red.
+    const int letter_x = (Box(kSoundBox).main.key_column - 1) * 8, letter_y = (kLabelRow - 1) * 8;
+    for (int y = letter_y; y < letter_y + 8; ++y)
+        for (int x = letter_x; x < letter_x + 8; ++x) EXPECT_NE(f.platform().page.Pixel(x, y), 4) << x << "," << y;
     EXPECT_EQ(f.platform().page.Pixel(35, 440), 14);  // the frames stay
 }
 
-TEST_F(PaintingTest, ClearPayAreaBlanksTheBoxAndKeepsTheColour) {
+TEST_F(PaintingTest, ClearPayAreaBlanksTheBoxAndKeepsTheColor) {
     game.pick_count = 10;
     ShowPayTable();
     SetColor(12);
     ClearPayArea();
-    for (int row = 2; row <= 10; ++row) EXPECT_EQ(f.Text(row, 20, 41), std::string(41, ' ')) << row;
+    for (int row = kTopBoxLine.row; row <= kTopBoxLastRow; ++row)
+        EXPECT_EQ(f.Text(AtRow(kTopBoxLine, row)), std::string(41, ' ')) << row;
     EXPECT_EQ(f.platform().page.Pixel(152, 6), 9);
     EXPECT_EQ(f.platform().page.Color(), 12);
 }

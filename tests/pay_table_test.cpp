@@ -66,21 +66,21 @@ TEST(PayTable, RowsWithoutALineAreBlankedAndLargeAmountsFit) {
     game.pick_count = 10;
     game.bet = 4;
     ShowPayTable();
-    EXPECT_EQ(f.Text(9, 46, 7), " 40000 ");
+    EXPECT_EQ(f.Text({9, kPayAmountColumn, 7}), " 40000 ");
     game.pick_count = 1;
     ShowPayTable();
-    for (int row : {2, 3, 4, 5, 7, 8, 9, 10}) EXPECT_EQ(f.Text(row, 20, 41), std::string(41, ' ')) << row;
-    EXPECT_EQ(f.Text(6, 20, 41), "      1 out of 1           12            ");
+    for (int row : {2, 3, 4, 5, 7, 8, 9, 10}) EXPECT_EQ(f.Text(AtRow(kTopBoxLine, row)), std::string(41, ' ')) << row;
+    EXPECT_EQ(f.Text(AtRow(kTopBoxLine, 6)), "      1 out of 1           12            ");
 }
 
 TEST(PayTable, NoPicksLeavesTheBoxAsItWas) {
     test::GameFixture f;
     SetColor(12);
-    Locate(5, 20);
+    Locate(5, kTopBoxLine.column);
     PrintText("help text");
     game.pick_count = 0;
     ShowPayTable();
-    EXPECT_EQ(f.Text(5, 20, 9), "help text");
+    EXPECT_EQ(f.Text(AtRow(kTopBoxLine, 5), 9), "help text");
     EXPECT_EQ(f.platform().page.Color(), 15);
 }
 

@@ -64,31 +64,33 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
 
     // The fields: credits and paid in red, "WINNER" gone, "GAME OVER" in yellow.
     const std::string credits_text = " " + std::to_string(credits) + " ";
-    EXPECT_EQ(run.Text(50, 67, static_cast<int>(credits_text.size())), credits_text);
+    EXPECT_EQ(run.Text(kCreditsField, static_cast<int>(credits_text.size())), credits_text);
     const std::string paid = "PAID " + std::to_string(c.win) + " ";
     const int paid_width = static_cast<int>(paid.size());
     if (c.win > 0) {
-        EXPECT_EQ(run.Ink(50, 67, static_cast<int>(credits_text.size())), std::string(credits_text.size(), '4'));
-        EXPECT_EQ(run.Text(52, 62, paid_width), paid);
-        EXPECT_EQ(run.Ink(52, 62, paid_width), std::string(paid_width, '4'));
+        EXPECT_EQ(run.Ink(kCreditsField, static_cast<int>(credits_text.size())), std::string(credits_text.size(), '4'));
+        EXPECT_EQ(run.Text(kPaidField, paid_width), paid);
+        EXPECT_EQ(run.Ink(kPaidField, paid_width), std::string(paid_width, '4'));
         // What the erase before the game left beyond a shorter paid count is black.
-        EXPECT_EQ(run.Ink(52, 62 + paid_width, 11 - paid_width), std::string(11 - paid_width, '0'));
+        EXPECT_EQ(run.Ink(kPaidField.row, kPaidField.column + paid_width, kPaidField.width - paid_width),
+                  std::string(kPaidField.width - paid_width, '0'));
         // The count-up prints only the characters that change; the page is as if both fields
         // were printed whole at the last step.
         Page whole = run.page;
         whole.SetColor(4);
-        whole.Locate(50, 67);
+        whole.Locate(kCreditsField.row, kCreditsField.column);
         whole.PrintText(credits_text, false);
-        whole.Locate(52, 62);
+        whole.Locate(kPaidField.row, kPaidField.column);
         whole.PrintText(paid, false);
         EXPECT_EQ(whole.Pixels(), run.page.Pixels());
     } else {
-        EXPECT_EQ(run.Ink(50, 67, 5), "fffff");
-        EXPECT_EQ(run.Ink(52, 62, 11), std::string(11, '0'));
+        EXPECT_EQ(run.Ink(kCreditsField), "fffff");
+        EXPECT_EQ(run.Ink(kPaidField), std::string(11, '0'));
     }
-    for (int row = 3; row <= 9; ++row) EXPECT_EQ(run.Text(row, 66, 6), "      ") << "row " << row;
-    EXPECT_EQ(run.Text(29, 64, 9), "GAME OVER");
-    EXPECT_EQ(run.Ink(29, 64, 9), "eeeeeeeee");
+    for (int row = kWinnerColumn.row; row <= kWinnerLastRow; ++row)
+        EXPECT_EQ(run.Text(AtRow(kWinnerColumn, row)), "      ") << "row " << row;
+    EXPECT_EQ(run.Text(kGameOverField), "GAME OVER");
+    EXPECT_EQ(run.Ink(kGameOverField), "eeeeeeeee");
     EXPECT_EQ(run.state["ended"], "quit");
 }
 
@@ -118,13 +120,13 @@ TEST(CountUp, TheLargestWinIsShownInFullAndPlayGoesOn) {
     EXPECT_EQ(won["credits"], 40196);
     GameRun shown;
     shown.state = won;
-    EXPECT_EQ(shown.Text(52, 62, 11), "PAID 40000 ");
-    EXPECT_EQ(shown.Text(50, 67, 7), " 40196 ");
-    EXPECT_EQ(shown.Text(9, 20, 41), "     10 out of 10          40000         ");
+    EXPECT_EQ(shown.Text(kPaidField), "PAID 40000 ");
+    EXPECT_EQ(shown.Text(kCreditsField, 7), " 40196 ");
+    EXPECT_EQ(shown.Text(AtRow(kTopBoxLine, 9)), "     10 out of 10          40000         ");
     // The next game charges the 32-bit credits and erases the paid field in black.
     const int64_t next = 40196 - 4 + 4 * int64_t{test::PaidMultiplier(10, run.state["hits"].get<int>())};
     EXPECT_EQ(run.state["credits"], next);
-    EXPECT_EQ(run.Text(50, 67, 7), " " + std::to_string(next) + " ");
+    EXPECT_EQ(run.Text(kCreditsField, 7), " " + std::to_string(next) + " ");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ namespace keno {
 namespace {
 
 using test::GameRun;
+using test::MainLabel;
+using test::PickLabel;
 using test::PlayScript;
 using test::Sound;
 
@@ -43,7 +45,7 @@ std::string Script(const std::vector<std::string>& lines) {
     return script;
 }
 
-bool PickingOver(const GameRun& run) { return run.Text(56, 7, 6) == "Erase "; }
+bool PickingOver(const GameRun& run) { return run.Text(MainLabel(kEraseBox)) == "Erase "; }
 
 void ExpectBoardShows(const GameRun& run, const std::vector<int>& picks) {
     for (int n = 1; n <= 80; ++n) {
@@ -68,7 +70,7 @@ void ExpectHelp(const GameRun& run, const std::vector<Line>& lines) {
     }
     for (int row = 2; row <= 10; ++row) {
         if (used[row]) continue;
-        EXPECT_EQ(run.Text(row, 20, 41), std::string(41, ' ')) << "row " << row;
+        EXPECT_EQ(run.Text(AtRow(kTopBoxLine, row)), std::string(41, ' ')) << "row " << row;
     }
 }
 
@@ -92,11 +94,11 @@ TEST(Picking, EraseClearsTheBoardAndShowsTheHelpAndTwoBoxes) {
     const GameRun run = PlayScript(kToPicking, test::SetupWith(kSavedPicks));
     ExpectBoardShows(run, {});
     for (int k = 1; k <= 20; ++k) EXPECT_EQ(test::SlotColor(run, k), 11) << "slot " << k;
-    EXPECT_EQ(run.Text(56, 7, 5), " HELP");
-    EXPECT_EQ(run.Text(56, 67, 6), "  END ");
-    EXPECT_EQ(run.Ink(56, 7, 5), "eeeee");
-    EXPECT_EQ(run.Ink(56, 67, 6), "eeeeee");
-    for (int column : {17, 27, 37, 47, 57}) EXPECT_EQ(run.Text(56, column, 6), "      ") << column;
+    EXPECT_EQ(run.Text(PickLabel(kHelpBox)), " HELP");
+    EXPECT_EQ(run.Text(PickLabel(kEndBox)), "  END ");
+    EXPECT_EQ(run.Ink(PickLabel(kHelpBox)), "eeeee");
+    EXPECT_EQ(run.Ink(PickLabel(kEndBox)), "eeeeee");
+    for (int box = kStartBox; box <= kFasterBox; ++box) EXPECT_EQ(run.Text(MainLabel(box)), "      ") << box;
     // Boxes 2 to 6 are black inside, the main menu's red letters beside the labels too.
     for (int box = 2; box <= 6; ++box) {
         for (int y = 440; y <= 447; ++y) {
@@ -110,7 +112,7 @@ TEST(Picking, EraseClearsTheBoardAndShowsTheHelpAndTwoBoxes) {
     EXPECT_EQ(run.state["pick_count"], 0);
     EXPECT_EQ(run.state["cell_color"], 7);
     // The count field keeps the old count until the first pick; the file is not touched yet.
-    EXPECT_EQ(run.Text(29, 8, 3), " 3 ");
+    EXPECT_EQ(run.Text(kPickCountField, 3), " 3 ");
     EXPECT_EQ(run.state["ended"], "script");
 }
 
@@ -161,8 +163,8 @@ TEST_P(MousePicking, EachClickPicksSignalsOrEnds) {
     EXPECT_EQ(PickingOver(run), ended);
     EXPECT_EQ(test::ReadFile(dir / "DUDE10.DAT"), test::PicksFileBytes(ended ? picks : kSavedPicks));
     if (!picks.empty()) {
-        EXPECT_EQ(run.Text(29, 8, 4), " " + std::to_string(picks.size()) + (picks.size() < 10 ? "  " : " "));
-        EXPECT_EQ(run.Ink(29, 9, 1), "e");
+        EXPECT_EQ(run.Text(kPickCountField), " " + std::to_string(picks.size()) + (picks.size() < 10 ? "  " : " "));
+        EXPECT_EQ(run.Ink(kPickCountField.row, kPickCountField.column + 1, 1), "e");
     }
 }
 
@@ -216,26 +218,27 @@ TEST(Picking, EachPickShowsTheCountAndThePayTableForIt) {
                                    test::SetupWith(kSavedPicks), dir);
     GameRun after_one;
     after_one.state = nlohmann::json::parse(test::ReadFile(one));
-    EXPECT_EQ(after_one.Text(29, 8, 3), " 1 ");
-    EXPECT_EQ(after_one.Text(6, 20, 41), "      1 out of 1           3             ");
-    for (int row : {2, 3, 4, 5, 7, 8, 9, 10}) EXPECT_EQ(after_one.Text(row, 20, 41), std::string(41, ' ')) << row;
+    EXPECT_EQ(after_one.Text(kPickCountField, 3), " 1 ");
+    EXPECT_EQ(after_one.Text(AtRow(kTopBoxLine, 6)), "      1 out of 1           3             ");
+    for (int row : {2, 3, 4, 5, 7, 8, 9, 10})
+        EXPECT_EQ(after_one.Text(AtRow(kTopBoxLine, row)), std::string(41, ' ')) << row;
     // After picking the top box keeps the table of the last pick; the bar is the main menu's.
-    EXPECT_EQ(run.Text(6, 20, 41), "      2 out of 2           14            ");
-    EXPECT_EQ(run.Ink(6, 20, 41), std::string(41, 'f'));
-    EXPECT_EQ(run.Text(56, 7, 6), "Erase ");
+    EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 6)), "      2 out of 2           14            ");
+    EXPECT_EQ(run.Ink(AtRow(kTopBoxLine, 6)), std::string(41, 'f'));
+    EXPECT_EQ(run.Text(MainLabel(kEraseBox)), "Erase ");
 }
 
 TEST(Picking, TheHelpBoxBringsTheHelpBackOverThePayTable) {
     const GameRun run = PlayScript(Script({ClickCell(20), "click 60 440"}), test::SetupWith(kSavedPicks));
     ExpectMouseHelp(run);
     EXPECT_EQ(test::PicksOf(run), std::vector<int>{20});
-    EXPECT_EQ(run.Text(29, 8, 3), " 1 ");
+    EXPECT_EQ(run.Text(kPickCountField, 3), " 1 ");
 }
 
 TEST(Picking, EndingWithoutPicksKeepsTheHelpInTheTopBox) {
     const GameRun run = PlayScript(Script({"click 520 440"}), test::SetupWith(kSavedPicks));
     ExpectMouseHelp(run);
-    EXPECT_EQ(run.Text(29, 8, 3), " 3 ");  // never printed during this picking
+    EXPECT_EQ(run.Text(kPickCountField, 3), " 3 ");  // never printed during this picking
 }
 
 TEST(Picking, WithoutPicksANewBetLeavesTheHelpStanding) {
@@ -243,7 +246,7 @@ TEST(Picking, WithoutPicksANewBetLeavesTheHelpStanding) {
     const GameRun run = PlayScript(Script({"click 520 440", "key B", "key 4"}), test::SetupWith(kSavedPicks));
     EXPECT_EQ(run.state["bet"], 4);
     ExpectMouseHelp(run);
-    EXPECT_EQ(run.Text(50, 8, 3), " 4 ");
+    EXPECT_EQ(run.Text(kBetField), " 4 ");
 }
 
 // Keyboard entry: a key switches to it; each number is typed and ended by Enter.
@@ -272,13 +275,13 @@ TEST_P(KeyboardPicking, TypedNumbersArePickedWrongOnesBeep) {
     EXPECT_EQ(beeps, c.beeps);
     EXPECT_EQ(test::ReadFile(dir / "DUDE10.DAT"), test::PicksFileBytes(c.over ? c.picks : kSavedPicks));
     if (c.over) {
-        EXPECT_EQ(run.Text(1, 1, 9), std::string(9, ' ')) << "the entry line is wiped";
+        EXPECT_EQ(run.Text(kEntryLine), std::string(9, ' ')) << "the entry line is wiped";
     } else {
         if (c.picks.empty()) ExpectKeyHelp(run);
         EXPECT_EQ(test::MenuColor(run, 1), 0);
         EXPECT_EQ(test::MenuColor(run, 7), 0);
-        EXPECT_EQ(run.Text(56, 7, 5), "     ");
-        EXPECT_EQ(run.Text(56, 67, 6), "      ");
+        EXPECT_EQ(run.Text(PickLabel(kHelpBox)), "     ");
+        EXPECT_EQ(run.Text(PickLabel(kEndBox)), "      ");
     }
 }
 
@@ -339,7 +342,7 @@ TEST(KeyboardPicking, TheEntryLineIsAtTheTopLeft) {
     PlayScript(Script({"key k", "type 42", "state " + typing, "key Enter", "key Enter"}), test::SetupWith({}), dir);
     GameRun mid;
     mid.state = nlohmann::json::parse(test::ReadFile(typing));
-    EXPECT_EQ(mid.Text(1, 1, 5), "? 42 ");
+    EXPECT_EQ(mid.Text(kEntryLine, 5), "? 42 ");
     ExpectKeyHelp(mid);
     EXPECT_EQ(test::ReadFile(dir / "DUDE10.DAT"), "42\r\n0\r\n");
 }
@@ -352,9 +355,9 @@ TEST(KeyboardPicking, TextAsksForTheNumberAgain) {
                                    test::SetupWith({}), dir);
     GameRun mid;
     mid.state = nlohmann::json::parse(test::ReadFile(redo));
-    EXPECT_EQ(mid.Text(1, 1, 4), "? 1x");
-    EXPECT_EQ(mid.Text(2, 1, 15), "Redo from start");
-    EXPECT_EQ(mid.Text(3, 1, 2), "? ");
+    EXPECT_EQ(mid.Text(kEntryLine, 4), "? 1x");
+    EXPECT_EQ(mid.Text(AtRow(kEntryLine, kEntryLine.row + 1), 15), "Redo from start");
+    EXPECT_EQ(mid.Text(AtRow(kEntryLine, kEntryLine.row + 2), 2), "? ");
     EXPECT_EQ(test::PicksOf(run), std::vector<int>{6});
 }
 

@@ -13,6 +13,7 @@ namespace keno {
 namespace {
 
 using test::GameRun;
+using test::MainLabel;
 using test::PlayScript;
 using test::Sound;
 
@@ -72,14 +73,14 @@ TEST_P(WholeGame, DrawsWhatTheClockGivesAndRevealsIt) {
     const bool sound_off = run.state["sound_off"] != 0;
     const int64_t win = int64_t{test::PaidMultiplier(static_cast<int>(c.picks.size()), hits)} * c.bet;
     EXPECT_EQ(run.state["hits"], hits);
-    EXPECT_EQ(run.Text(53, 40, 3), Field(hits));
-    EXPECT_EQ(run.Ink(53, 40, 3), "ccc");
+    EXPECT_EQ(run.Text(kHitsField, 3), Field(hits));
+    EXPECT_EQ(run.Ink(kHitsField, 3), "ccc");
     EXPECT_EQ(run.state["credits"], 200 - c.bet + win);
-    EXPECT_EQ(run.Text(50, 67, 5), Field(200 - c.bet + win).substr(0, 5));
+    EXPECT_EQ(run.Text(kCreditsField), Field(200 - c.bet + win).substr(0, 5));
     ExpectRevealed(run, draws, c.picks);
-    EXPECT_EQ(run.Text(29, 64, 9), "GAME OVER");
-    EXPECT_EQ(run.Ink(29, 64, 9), "eeeeeeeee");
-    EXPECT_EQ(run.Text(56, 7, 6), "Erase ");  // back in the main menu
+    EXPECT_EQ(run.Text(kGameOverField), "GAME OVER");
+    EXPECT_EQ(run.Ink(kGameOverField), "eeeeeeeee");
+    EXPECT_EQ(run.Text(MainLabel(kEraseBox)), "Erase ");  // back in the main menu
 
     EXPECT_EQ(test::SoundsFrom(run.trace, start), test::GameSounds(c.bet, speed, sound_off, draws, c.picks, win));
     EXPECT_EQ(test::CheckToneChain(run.trace, start), "");
@@ -189,12 +190,12 @@ TEST(WholeGame, WithoutPicksEveryDrawnNumberIsAMissAndTheBetIsCharged) {
     const std::vector<int> draws = DrawsOf(run.state);
     ExpectRevealed(run, draws, {});
     EXPECT_EQ(run.state["hits"], 0);
-    EXPECT_EQ(run.Text(53, 40, 3), " 0 ");
+    EXPECT_EQ(run.Text(kHitsField, 3), " 0 ");
     EXPECT_EQ(run.state["credits"], 197);
-    EXPECT_EQ(run.Text(50, 67, 5), " 197 ");
-    EXPECT_EQ(run.Ink(50, 67, 5), "fffff");
-    EXPECT_EQ(run.Text(52, 62, 4), "PAID");  // only ever printed in black
-    EXPECT_EQ(run.Ink(52, 62, 11), "00000000000");
+    EXPECT_EQ(run.Text(kCreditsField), " 197 ");
+    EXPECT_EQ(run.Ink(kCreditsField), "fffff");
+    EXPECT_EQ(run.Text(kPaidField, 4), "PAID");  // only ever printed in black
+    EXPECT_EQ(run.Ink(kPaidField), "00000000000");
 }
 
 TEST(WholeGame, AtBetZeroNothingIsChargedAndNothingPaid) {
@@ -206,9 +207,9 @@ TEST(WholeGame, AtBetZeroNothingIsChargedAndNothingPaid) {
     EXPECT_EQ(DrawsOf(run.state), draw);
     EXPECT_EQ(run.state["hits"], 3);
     EXPECT_EQ(run.state["credits"], 200);
-    EXPECT_EQ(run.Text(50, 67, 5), " 200 ");
-    EXPECT_EQ(run.Ink(50, 67, 5), "fffff");
-    EXPECT_EQ(run.Ink(52, 62, 4), "0000");
+    EXPECT_EQ(run.Text(kCreditsField), " 200 ");
+    EXPECT_EQ(run.Ink(kCreditsField), "fffff");
+    EXPECT_EQ(run.Ink(kPaidField, 4), "0000");
     const std::vector<Sound> sounds = test::SoundsAfter(run, "key S");
     ASSERT_FALSE(sounds.empty());
     EXPECT_EQ(sounds, test::GameSounds(0, 2, false, draw, picks, 0));
@@ -226,9 +227,9 @@ TEST(WholeGame, CreditsGoBelowZeroAndPlayGoesOn) {
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(three))["credits"], 3);
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(minus_one))["credits"], -1);
     EXPECT_EQ(run.state["credits"], -5);
-    EXPECT_EQ(run.Text(50, 67, 4), "-5  ");  // the wider numbers before it were overwritten
-    EXPECT_EQ(run.Ink(50, 67, 3), "fff");
-    EXPECT_EQ(run.Text(56, 7, 6), "Erase ");
+    EXPECT_EQ(run.Text(kCreditsField, 4), "-5  ");  // the wider numbers before it were overwritten
+    EXPECT_EQ(run.Ink(kCreditsField, 3), "fff");
+    EXPECT_EQ(run.Text(MainLabel(kEraseBox)), "Erase ");
     EXPECT_EQ(run.state["ended"], "script");
 }
 

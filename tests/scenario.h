@@ -76,7 +76,7 @@ std::vector<Sound> SoundsFrom(const std::vector<nlohmann::json>& trace, int from
 // The sounds that follow the input `line` (its last delivery).
 std::vector<Sound> SoundsAfter(const GameRun& run, const std::string& line);
 // Whether every tone from entry `from` up to the next input starts when the one before it
-// ends (an input also waits for the tone before it); the first mismatch is described.
+// ends (an input also waits for the tone before it): "" when it does, else the first mismatch.
 std::string CheckToneChain(const std::vector<nlohmann::json>& trace, int from);
 
 // The tones of one game from Start to "GAME OVER": the charge, the pause after it, the reveal

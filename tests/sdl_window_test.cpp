@@ -16,15 +16,21 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "harness.h"
+#include "platform/icon_art.h"
+#include "platform/page_layout.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/window_icon.h"
 #include "platform/session.h"
 #include "spectrum.h"
 
@@ -156,11 +162,12 @@ void PushMotion(int x, int y) {
     Push(event);
 }
 
-// In a 1400 x 1000 window the page is shown at twice its size from (60, 20).
+// In a 1400 x 1000 window with whole-number steps only (--integer-scale), the page is shown
+// at twice its size from (60, 20).
 constexpr int kLeft = 60, kTop = 20, kScale = 2;
 
 TEST_F(SdlBackendTest, ShowsThePageAtTheLargestWholeScaleWithBlackBarsAndThePointer) {
-    const auto session = Open();
+    const auto session = Open(WindowOptions{.integer_scale = true});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     Resize(backend, 1400, 1000);
@@ -200,6 +207,107 @@ TEST_F(SdlBackendTest, ShowsThePageAtTheLargestWholeScaleWithBlackBarsAndThePoin
     EXPECT_EQ(ReadFrame(backend).At(kLeft + kScale * 321, kTop + kScale * 243), 0x0000AAu);
 }
 
+// By default the page fills the window at 4:3, centred: scaled up by the largest whole
+// number that fits with crisp pixels, then smoothly to its place.
+struct FillCase {
+    const char* name;
+    int window_w, window_h;
+    int x, y, w, h;   // where the page shows
+    int sharp_scale;  // the crisp whole-number step
+};
+
+class FillTest : public SdlBackendTest, public testing::WithParamInterface<FillCase> {};
+
+// Blue, with three lines of yellow text whose closed shapes stay black: sharp edges in three colours.
+void DrawTextScene(Page& page) {
+    page.SetGraphicsMode();
+    page.SetColor(14);
+    for (int row = 1; row <= 3; ++row) page.PrintText("HELLO, keno! 0123456789 @#%&", true);
+    page.Paint(320, 240, 1, 14);
+}
+
+bool IsPaletteColour(uint32_t colour) {
+    for (int c = 0; c < 16; ++c)
+        if (Shade(c) == colour) return true;
+    return false;
+}
+
+TEST_P(FillTest, ThePageFillsTheWindowSharplyAndClicksLandOnThePixelShown) {
+    const FillCase& c = GetParam();
+    const auto session = Open();
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    SDL_SetEventFilter(OnlyTestMouse, nullptr);
+    Resize(backend, c.window_w, c.window_h);
+    DrawTextScene(platform.page);
+    backend.Present();
+    const Frame frame = ReadFrame(backend);
+    const PageLayout layout = backend.Layout();
+    EXPECT_EQ(layout, (PageLayout{c.x, c.y, c.w, c.h, c.sharp_scale}));
+
+    // Black around the page only, and the page's blue right up to its right and bottom edges.
+    const auto expect = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= c.window_w || y >= c.window_h) return;
+        const bool on_page = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+        EXPECT_EQ(frame.At(x, y), on_page ? 0x0000AAu : 0u) << "window (" << x << ", " << y << ")";
+    };
+    for (int y = c.y + c.h / 2; y < c.window_h; y += 7)
+        for (int x : {c.x - 1, c.x, c.x + c.w - 1, c.x + c.w}) expect(x, y);
+    for (int x = c.x + c.w / 2; x < c.window_w; x += 7)
+        for (int y : {c.y - 1, c.y, c.y + c.h - 1, c.y + c.h}) expect(x, y);
+
+    // Crisp: from a whole-number step of 2 or more, the middle of every page pixel shows its
+    // own colour, unblended; the smooth step only softens the edges between pixels.
+    if (c.sharp_scale >= 2) {
+        int blended = 0;
+        for (int py = 0; py < kPageHeight; ++py)
+            for (int px = 0; px < kPageWidth; ++px) {
+                const int x = c.x + static_cast<int>((px + 0.5) * c.w / kPageWidth);
+                const int y = c.y + static_cast<int>((py + 0.5) * c.h / kPageHeight);
+                blended += frame.At(x, y) != Shade(platform.page.Pixel(px, py));
+            }
+        EXPECT_EQ(blended, 0);
+    }
+
+    // A click lands on the page pixel the window shows under it: wherever the window shows a
+    // colour unblended, the pixel the mouse driver reports has that colour. Every window pixel
+    // over the first line of text, and the page's corners.
+    const auto click = [&](int x, int y) {
+        PushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+        backend.WaitForInput();
+        PushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        backend.WaitForInput();
+        const MouseRegisters status = platform.mouse.Call({.ax = 3});
+        return std::pair<int, int>{status.cx, status.dx};
+    };
+    int checked = 0, wrong = 0;
+    std::string first;
+    for (int y = c.y; y < c.y + c.h * 16 / kPageHeight; ++y)
+        for (int x = c.x; x < c.x + c.w * 96 / kPageWidth; ++x) {
+            if (!IsPaletteColour(frame.At(x, y))) continue;
+            const auto [px, py] = click(x, y);
+            ++checked;
+            if (Shade(platform.page.Pixel(px, py)) != frame.At(x, y) && wrong++ == 0)
+                first = "window (" + std::to_string(x) + ", " + std::to_string(y) + ") to page (" +
+                        std::to_string(px) + ", " + std::to_string(py) + ")";
+        }
+    EXPECT_GT(checked, 1000);
+    EXPECT_EQ(wrong, 0) << "first " << first;
+    EXPECT_EQ(click(c.x, c.y), std::make_pair(0, 0));
+    EXPECT_EQ(click(c.x + c.w - 1, c.y + c.h - 1), std::make_pair(kPageWidth - 1, kPageHeight - 1));
+    EXPECT_EQ(click(c.x + c.w - 1, c.y), std::make_pair(kPageWidth - 1, 0));
+    EXPECT_EQ(click(c.x, c.y + c.h - 1), std::make_pair(0, kPageHeight - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, FillTest,
+                         testing::Values(FillCase{"Wide", 900, 500, 116, 0, 667, 500, 1},
+                                         FillCase{"Tall", 700, 1000, 0, 237, 700, 525, 1},
+                                         FillCase{"OddBoth", 1001, 751, 0, 0, 1001, 751, 1},
+                                         FillCase{"TwiceAndAFifth", 1400, 1000, 33, 0, 1333, 1000, 2},
+                                         FillCase{"TwiceAndAHalfTall", 1300, 1199, 0, 112, 1300, 975, 2},
+                                         FillCase{"ExactlyTwice", 1280, 960, 0, 0, 1280, 960, 2}),
+                         [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SdlBackendTest, TheWindowNeverGetsSmallerThanThePage) {
     const auto session = Open();
     SDL_Window* window = session->backend.Window();
@@ -214,7 +322,7 @@ TEST_F(SdlBackendTest, TheWindowNeverGetsSmallerThanThePage) {
 }
 
 TEST_F(SdlBackendTest, EventsReachTheKeyQueueAndTheMouseDriver) {
-    const auto session = Open();
+    const auto session = Open(WindowOptions{.integer_scale = true});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     SDL_SetEventFilter(OnlyTestMouse, nullptr);
@@ -375,7 +483,7 @@ class RealClickTest : public SdlBackendTest, public testing::WithParamInterface<
 
 TEST_P(RealClickTest, AClickInTheBlackBarsReachesTheGameOnThePagesEdge) {
     const BarClick& click = GetParam();
-    const auto session = Open(WindowOptions{.scale = 2});
+    const auto session = Open(WindowOptions{.scale = 2, .integer_scale = true});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     Resize(backend, 1400, 1000);
@@ -420,7 +528,7 @@ struct FullscreenKey {
 class FullscreenTest : public SdlBackendTest, public testing::WithParamInterface<FullscreenKey> {};
 
 TEST_P(FullscreenTest, TheKeyGoesToFullScreenAndBackToTheWindowsOwnSize) {
-    const auto session = Open(WindowOptions{.scale = 2});
+    const auto session = Open(WindowOptions{.scale = 2, .integer_scale = true});
     SdlBackend& backend = session->backend;
     Platform& platform = session->platform;
     DrawScene(platform.page);
@@ -452,6 +560,63 @@ TEST_P(FullscreenTest, TheKeyGoesToFullScreenAndBackToTheWindowsOwnSize) {
         SDL_GetWindowSize(backend.Window(), &w, &h);
         return w == 2 * kPageWidth && h == 2 * kPageHeight;
     })) << w << " x " << h;
+    EXPECT_TRUE(platform.keys.empty());
+}
+
+// "X=..\nY=..\n" of xdotool's --shell output, as numbers.
+std::pair<int, int> ShellXY(const std::string& shell) {
+    const std::string lines = "\n" + shell;
+    std::smatch x, y;
+    if (!std::regex_search(lines, x, std::regex("\nX=(-?[0-9]+)")) || !std::regex_search(lines, y, std::regex("\nY=(-?[0-9]+)")))
+        return {-1, -1};
+    return {std::stoi(x[1]), std::stoi(y[1])};
+}
+
+// On a bare X server (no window manager here) full screen fills the screen and the whole
+// page shows, laid out for the size the server really gives the window; the desktop's
+// pointer stays over the page pixel it was over, there and back.
+TEST_F(SdlBackendTest, FullScreenWithoutAWindowManagerShowsTheWholePageAndKeepsThePointersPixel) {
+    const auto session = Open(WindowOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    const std::string window = WindowId();
+    const auto geometry = [&] { return Capture("xdotool getwindowgeometry --shell " + window); };
+    // Page pixel (123, 45) at twice the page's size.
+    Xdo("mousemove --window " + window + " 247 91");
+    ASSERT_TRUE(WaitFor(backend, [&] { return platform.mouse.X() == 123 && platform.mouse.Y() == 45; }));
+    const auto [window_x, window_y] = ShellXY(geometry());
+
+    const auto full = [&] { return (SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+    Xdo("key F11");
+    ASSERT_TRUE(WaitFor(backend, full));
+    ASSERT_TRUE(WaitFor(backend, [&] { return geometry().find("WIDTH=1600\nHEIGHT=1200\n") != std::string::npos; }))
+        << geometry();
+    EXPECT_EQ(ShellXY(geometry()), std::make_pair(0, 0));
+    EXPECT_EQ(backend.Layout(), (PageLayout{0, 0, 1600, 1200, 2}));
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    const Screen screen = GrabScreen();
+    ASSERT_EQ(screen.width, 1600);
+    // The page two and a half times its size: its far corners are the screen's.
+    EXPECT_EQ(screen.At(1599, 1199), 0x0000AAu);
+    EXPECT_EQ(screen.At(0, 1199), 0x0000AAu);
+    EXPECT_EQ(screen.At(1599, 0), 0x0000AAu);
+    EXPECT_EQ(screen.At(1501, 1001), 0x0000AAu);
+    // The pointer: over the same page pixel, for the desktop and for the game.
+    auto [x, y] = ShellXY(Capture("xdotool getmouselocation --shell"));
+    EXPECT_EQ(std::make_pair(x * 2 / 5, y * 2 / 5), std::make_pair(123, 45)) << x << ", " << y;
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    EXPECT_EQ(std::make_pair(platform.mouse.X(), platform.mouse.Y()), std::make_pair(123, 45));
+
+    Xdo("key F11");
+    ASSERT_TRUE(WaitFor(backend, [&] { return !full(); }));
+    EXPECT_TRUE(WaitFor(backend, [&] { return geometry().find("WIDTH=1280\nHEIGHT=960\n") != std::string::npos; }))
+        << geometry();
+    EXPECT_EQ(ShellXY(geometry()), std::make_pair(window_x, window_y));
+    std::tie(x, y) = ShellXY(Capture("xdotool getmouselocation --shell"));
+    EXPECT_EQ(std::make_pair((x - window_x) / 2, (y - window_y) / 2), std::make_pair(123, 45)) << x << ", " << y;
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    EXPECT_EQ(std::make_pair(platform.mouse.X(), platform.mouse.Y()), std::make_pair(123, 45));
     EXPECT_TRUE(platform.keys.empty());
 }
 
@@ -501,6 +666,99 @@ TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
         EXPECT_EQ(height, kPageHeight);
         EXPECT_TRUE(pixels == platform.page.Pixels()) << name;
     }
+}
+
+// F12's word in the window: the title names the saved file for a few seconds, then it is the
+// game's name again; the page is not touched.
+TEST_F(SdlBackendTest, F12NamesTheSavedFileInTheTitleForAFewSeconds) {
+    const test::TempDir temp;
+    const auto session = Open(WindowOptions{.screenshot_dir = temp.path()});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+    const std::string window = WindowId();
+    const uint64_t generation = platform.page.Generation();
+    PushKey(SDLK_F12, SDL_SCANCODE_F12);
+    const int64_t pressed = backend.NowMicros();
+    backend.WaitUntil(pressed + 100'000);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) files.push_back(entry.path().filename());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string saved = "Keno - saved " + files[0];
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), saved);
+    EXPECT_EQ(Capture("xdotool getwindowname " + window), saved + "\n");
+    EXPECT_EQ(platform.page.Generation(), generation);
+
+    backend.WaitUntil(pressed + SdlBackend::kTitleNoticeMicros - 500'000);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), saved);
+    backend.WaitUntil(pressed + SdlBackend::kTitleNoticeMicros + 300'000);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), "Keno");
+    EXPECT_EQ(Capture("xdotool getwindowname " + window), "Keno\n");
+}
+
+// A screenshot that cannot be written whole (here the file size limit stands in for a full
+// disk) is removed, and one line says so; the game goes on.
+TEST_F(SdlBackendTest, F12ThatCannotBeWrittenLeavesNoFileAndSaysSoInOneLine) {
+    const test::TempDir temp;
+    const auto session = Open(WindowOptions{.screenshot_dir = temp.path()});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    DrawScene(platform.page);
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+    // What stderr says, through a pipe: the size limit would cut a file short.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const int saved_stderr = dup(2);
+    dup2(pipe_fds[1], 2);
+    close(pipe_fds[1]);
+    test::WithFileSizeLimit(100, [&] {
+        PushKey(SDLK_F12, SDL_SCANCODE_F12);
+        backend.WaitUntil(backend.NowMicros() + 100'000);
+    });
+    dup2(saved_stderr, 2);
+    close(saved_stderr);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    close(pipe_fds[0]);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+    EXPECT_TRUE(std::regex_match(said, std::regex("keno: screenshot not saved: cannot write screenshot .*/keno-[0-9]{8}-"
+                                                  "[0-9]{6}\\.png: File too large\n")))
+        << testing::PrintToString(said);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), "Keno - screenshot not saved");
+
+    // The game goes on: keys still come, and the next F12 saves.
+    PushText("a");
+    backend.WaitForInput();
+    EXPECT_EQ(platform.keys, KeyQueue({"a"}));
+    PushKey(SDLK_F12, SDL_SCANCODE_F12);
+    backend.WaitUntil(backend.NowMicros() + 100'000);
+    EXPECT_FALSE(std::filesystem::is_empty(temp.path()));
+}
+
+// The icon as a window manager reads it (_NET_WM_ICON: width, height, then ARGB pixels):
+// the art of desktop/icon.txt, the installed icons' own, at four times its size.
+TEST_F(SdlBackendTest, TheWindowCarriesTheIconDrawnFromTheInstalledArt) {
+    const auto session = Open();
+    PointInto(session->backend);
+    std::istringstream property(
+        Capture("xprop -id " + WindowId() + " -notype -f _NET_WM_ICON 32c ' $0+' _NET_WM_ICON | tr -d ,"));
+    std::string name;
+    property >> name;
+    ASSERT_EQ(name, "_NET_WM_ICON") << "(xprop is in x11-utils)";
+    std::vector<uint32_t> values;
+    for (uint32_t value = 0; property >> value;) values.push_back(value);
+    std::ifstream text(KENO_ICON_TEXT);
+    const IconArt art = ScaleIconArt(ReadIconArt(text), kWindowIconScale);
+    ASSERT_EQ(values.size(), 2 + art.pixels.size());
+    EXPECT_EQ(values[0], 64u);
+    EXPECT_EQ(values[1], 64u);
+    int wrong = 0;
+    for (std::size_t i = 0; i < art.pixels.size(); ++i) wrong += values[2 + i] != (0xFF000000u | Shade(art.pixels[i]));
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(values[2], 0xFFFFFF55u) << "the yellow line at the top left";
+    EXPECT_EQ(values[2 + 4 * 1 * 64 + 4 * 6], 0xFFAA0000u) << "the red of a hit, art pixel (6, 1)";
 }
 
 TEST_F(SdlBackendTest, RealKeysBeyondFifteenWaitingAreDropped) {

@@ -10,6 +10,7 @@ namespace keno {
 namespace {
 
 using test::GameRun;
+using test::MainLabel;
 using test::PlayScript;
 using test::Sound;
 
@@ -55,7 +56,7 @@ TEST_P(SpeedSteps, EachPressStepsTheSpeedAndTicks) {
         EXPECT_EQ(test::SoundsFrom(run.trace, bet_key + 1 + 2 * i), kAck) << "press " << i + 1;
     }
     EXPECT_EQ(test::CheckToneChain(run.trace, bet_key), "");
-    EXPECT_EQ(run.Text(56, 57, 6), "Faster");  // the bar is not drawn again in between
+    EXPECT_EQ(run.Text(MainLabel(kFasterBox)), "Faster");  // the bar is not shown again in between
 }
 
 // The steps from 2 up: times 3 / 2, to the nearest, halves to even, up to the ceiling.
@@ -80,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 TEST(Speed, AtFullSpeedTheEmptyBoxSixStillTicksAndKeepsTheSpeed) {
-    // Sound returns, so the bar is drawn at speed 1 without "Faster"; box 6 and ">" still work.
+    // Sound returns, so the bar is shown at speed 1 without "Faster"; box 6 and ">" still work.
     const GameRun run = PlayScript(kToMainMenu + "key >\nkey T\nkey T\nclick 460 440\nkey >\n", test::SetupWith({1}));
-    EXPECT_EQ(run.Text(56, 57, 6), "      ");
+    EXPECT_EQ(run.Text(MainLabel(kFasterBox)), "      ");
     EXPECT_EQ(test::SoundsAfter(run, "click 460 440"), kAck);
     EXPECT_EQ(test::SoundsAfter(run, "key >"), kAck);
     EXPECT_EQ(run.state["speed"], 1);
@@ -119,8 +120,8 @@ TEST(Sound, SwitchesOffWithTheSpeedHelpAndBackOn) {
     GameRun after_off;
     after_off.state = nlohmann::json::parse(test::ReadFile(off));
     EXPECT_EQ(after_off.state["sound_off"], -1);
-    EXPECT_EQ(after_off.Text(57, 36, 7), ": OFF :");
-    EXPECT_EQ(after_off.Ink(57, 36, 7), "fffffff");
+    EXPECT_EQ(after_off.Text(kSoundStateField), ": OFF :");
+    EXPECT_EQ(after_off.Ink(kSoundStateField), "fffffff");
     const Line help[] = {{4, 23, "Point and Click! on Box to adj speed."},
                          {5, 23, std::string(37, ' ')},
                          {6, 28, "Note: If at full speed, the"},
@@ -131,11 +132,12 @@ TEST(Sound, SwitchesOffWithTheSpeedHelpAndBackOn) {
         EXPECT_EQ(after_off.Text(l.row, l.column, n), l.text) << "row " << l.row;
         EXPECT_EQ(after_off.Ink(l.row, l.column, n), std::string(n, 'c')) << "row " << l.row;
     }
-    for (int row : {2, 3, 9, 10}) EXPECT_EQ(after_off.Text(row, 20, 41), std::string(41, ' ')) << "row " << row;
-    EXPECT_EQ(after_off.Text(56, 7, 6), "Erase ");  // the bar drawn again
+    for (int row : {2, 3, 9, 10})
+        EXPECT_EQ(after_off.Text(AtRow(kTopBoxLine, row)), std::string(41, ' ')) << "row " << row;
+    EXPECT_EQ(after_off.Text(MainLabel(kEraseBox)), "Erase ");  // the bar shown again
 
     EXPECT_EQ(run.state["sound_off"], 0);
-    EXPECT_EQ(run.Text(57, 36, 7), ": ON  :");
+    EXPECT_EQ(run.Text(kSoundStateField), ": ON  :");
     EXPECT_EQ(test::SoundsAfter(run, "key T"), kAck);
     EXPECT_EQ(test::SoundsAfter(run, "key t"), kAck);
     EXPECT_EQ(run.Text(4, 23, 37), "Point and Click! on Box to adj speed.");  // until the table comes back
@@ -143,9 +145,9 @@ TEST(Sound, SwitchesOffWithTheSpeedHelpAndBackOn) {
 
 TEST(Sound, TheHelpStaysUntilThePayTableIsShownAgain) {
     const GameRun run = PlayScript(kToMainMenu + "key T\nkey B\nkey 2\n", test::SetupWith({1, 2, 3}));
-    EXPECT_EQ(run.Text(5, 20, 41), "      2 out of 3           4             ");
-    EXPECT_EQ(run.Text(4, 20, 41), std::string(41, ' '));
-    EXPECT_EQ(run.Text(57, 36, 7), ": OFF :");
+    EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 5)), "      2 out of 3           4             ");
+    EXPECT_EQ(run.Text(AtRow(kTopBoxLine, 4)), std::string(41, ' '));
+    EXPECT_EQ(run.Text(kSoundStateField), ": OFF :");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Welcome, ClickOrHeldButtonEndsTheMouseWait) {
     const GameRun run = PlayScript("click 5 5 2\n");
     EXPECT_EQ(run.state["grid"], nlohmann::json({80, 60}));
-    EXPECT_EQ(run.Text(56, 7, 5), "Bet 1");
+    EXPECT_EQ(run.Text(test::BetLabel(1)), "Bet 1");
     const GameRun moved = PlayScript("click 5 5 0\n");  // the pointer moves, no button is down
     EXPECT_EQ(moved.state["grid"], nlohmann::json({80, 30}));
 }

@@ -1,7 +1,5 @@
 #include "board/board.h"
 
-#include <string>
-
 #include "board/board_text.h"
 #include "board/colors.h"
 #include "board/fields.h"
@@ -27,34 +25,24 @@ void DrawBoard() {
         PrintText(game.board_lines[i], LineEnd::Yes);
     }
     ClearBoard();
-    SetColor(kWhite);
-    game.credits = 200;
-    Locate(kCreditsField.row, kCreditsField.column);
-    PrintNumber(game.credits, LineEnd::Yes);
+    game.credits = kStartCredits;
+    PrintNumberIn(kCreditsField, kWhite, game.credits, LineEnd::Yes);
     game.bet = 0;
-    Locate(kBetField.row, kBetField.column);
-    PrintNumber(game.bet, LineEnd::Yes);
+    PrintNumberIn(kBetField, kWhite, game.bet, LineEnd::Yes);
 }
 
 // The labels are yellow like the borders, so they are blanked before the fills, which
 // neither cross nor repaint yellow; the red hot-key letters are repainted by the fills.
 void ClearMenuBar() {
     SetColor(kYellow);
-    for (const MenuBox& box : kMenuBar) {
-        Locate(kLabelRow, box.main.label_column);
-        PrintText(std::string(box.blank_width, ' '));
-    }
-    Locate(kSoundStateRow, kSoundStateColumn);
-    PrintText(std::string(kSoundStateWidth, ' '));
+    for (const MenuBox& box : kMenuBar) BlankField({kLabelRow, box.main.label_column, box.blank_width});
+    BlankField(kSoundStateField);
     for (const MenuBox& box : kMenuBar) Paint(box.seed.x, box.seed.y, kBlack, kBorderColor);
 }
 
 void ClearPayArea() {
     Paint(kTopBoxFillPoint.x, kTopBoxFillPoint.y, kLightBlue, kBorderColor);
-    for (int row = kTopBoxFirstRow; row <= kTopBoxLastRow; ++row) {
-        Locate(row, kTopBoxColumn);
-        PrintText(std::string(kTopBoxWidth, ' '));
-    }
+    for (int row = kTopBoxLine.row; row <= kTopBoxLastRow; ++row) BlankField(AtRow(kTopBoxLine, row));
 }
 
 }  // namespace keno

@@ -3,10 +3,10 @@
 namespace keno {
 
 // The board as it stands on screen, rows 1 to 58, each printed from column 4. Kept in
-// UTF-8 so it reads as drawn; encoded to code page 437 when the game is compiled.
+// UTF-8 so it reads as it looks; encoded to code page 437 when the game is compiled.
 namespace {
 
-constexpr std::u8string_view kRows[kBoardRows] = {
+constexpr std::u8string_view kRows[kBoardLines] = {
     u8"               ┌─────────────────────────────────────────┐              ",
     u8"               │                                         │              ",
     u8"               │                                         │              ",
@@ -67,9 +67,9 @@ constexpr std::u8string_view kRows[kBoardRows] = {
     u8" └───────┘ └───────┘ └───────┘ └───────┘ └───────┘ └───────┘ └─────────┘",
 };
 
-constexpr std::array<Cp437Text<kBoardWidth>, kBoardRows> Encode() {
-    std::array<Cp437Text<kBoardWidth>, kBoardRows> rows;
-    for (int i = 0; i < kBoardRows; ++i) {
+constexpr std::array<Cp437Text<kBoardWidth>, kBoardLines> Encode() {
+    std::array<Cp437Text<kBoardWidth>, kBoardLines> rows;
+    for (int i = 0; i < kBoardLines; ++i) {
         rows[i] = Cp437Text<kBoardWidth>(kRows[i]);
         if (rows[i].size != kBoardWidth) throw "a board row must be 72 characters";
     }
@@ -78,6 +78,6 @@ constexpr std::array<Cp437Text<kBoardWidth>, kBoardRows> Encode() {
 
 }  // namespace
 
-constinit const std::array<Cp437Text<kBoardWidth>, kBoardRows> kBoardText = Encode();
+constinit const std::array<Cp437Text<kBoardWidth>, kBoardLines> kBoardText = Encode();
 
 }  // namespace keno

@@ -9,11 +9,12 @@
 
 #include "board/board.h"
 #include "board/colors.h"
+#include "board/fields.h"
 
 namespace keno {
 
 inline constexpr int kLabelRow = 56;  // every label and hot-key letter
-inline constexpr int kSoundStateRow = 57, kSoundStateColumn = 36;
+inline constexpr Field kSoundStateField{57, 36, 7};  // ": ON  :" and ": OFF :"
 
 // Clicks count only between these pixel rows; a click exactly on either one counts as no box.
 inline constexpr int kBarTopY = 430, kBarBottomY = 458;
@@ -26,6 +27,11 @@ struct BoxFace {
     int key_column;
     int fill;                // the box's colour; -1: not filled
 };
+
+// Where a face's label stands, over the label's width.
+constexpr Field LabelField(const BoxFace& face) {
+    return {kLabelRow, face.label_column, static_cast<int>(face.label.size())};
+}
 
 struct MenuBox {
     Point seed;
@@ -46,8 +52,6 @@ inline constexpr std::array<MenuBox, 7> kMenuBar = {{
     {{440, 430}, 438, 497, 6, {"Faster", 57, '>', 56, kBlue}, {"      ", 57, '\0', 0, kLightBlue}, {"", 0, '\0', 0, -1}},
     {{520, 430}, 518, 593, 6, {" Quit ", 67, 'Q', 68, kBlue}, {"  Quit", 67, 'Q', 69, kBlue},  {"  END ", 67, '\0', 0, kBlue}},
 }};
-
-inline constexpr int kSoundStateWidth = 7;  // ": ON  :" and ": OFF :"
 
 // Box numbers, 1-based as the player counts them.
 inline constexpr int kEraseBox = 1, kStartBox = 2, kBetBox = 3, kSoundBox = 4, kSlowerBox = 5,

@@ -21,32 +21,30 @@ void DrawTone(int hz) {
 Point CellFillPoint(int number) { return {kCellFillX[(number - 1) % 10], kCellFillY[(number - 1) / 10]}; }
 
 void PaintCell() {
-    if (game.cell_number >= 1 && game.cell_number <= 80) {
+    if (game.cell_number >= 1 && game.cell_number <= kBoardNumbers) {
         const Point p = CellFillPoint(game.cell_number);
         Paint(p.x, p.y, game.cell_color, kBorderColor);
     }
-    if (game.cell_color == kMiss) DrawTone(550);
+    if (game.cell_color == kMiss) DrawTone(kMissHz);
     if (game.cell_color == kHit) {
-        SetColor(kLightRed);
-        Locate(kHitsField.row, kHitsField.column);
-        PrintNumber(game.hits);
-        DrawTone(900);
+        ShowHits();
+        DrawTone(kHitHz);
     }
 }
 
 void PaintSlot() {
-    if (game.slot_index < 1 || game.slot_index > 20) return;
+    if (game.slot_index < 1 || game.slot_index > kDrawCount) return;
     Paint(kSlotFillX[game.slot_index - 1], kSlotFillY, game.cell_color, kBorderColor);
 }
 
 void ClearBoard() {
     game.cell_color = kBlankCell;
-    for (int n = 1; n <= 80; ++n) {
+    for (int n = 1; n <= kBoardNumbers; ++n) {
         game.cell_number = static_cast<int16_t>(n);
         PaintCell();
     }
     game.cell_color = kBlankSlot;
-    for (int k = 1; k <= 20; ++k) {
+    for (int k = 1; k <= kDrawCount; ++k) {
         game.slot_index = static_cast<int16_t>(k);
         PaintSlot();
     }

@@ -4,6 +4,7 @@
 
 #include "board/board.h"
 #include "board/colors.h"
+#include "state/game_state.h"
 
 namespace keno {
 
@@ -13,7 +14,7 @@ namespace keno {
 inline constexpr std::array<int, 10> kCellFillX = {80, 134, 191, 246, 303, 359, 415, 469, 527, 581};
 inline constexpr std::array<int, 8> kCellFillY = {115, 147, 179, 211, 259, 290, 323, 355};
 // Fill points of draw slots 1 to 20, all on pixel row 380.
-inline constexpr std::array<int, 20> kSlotFillX = {140, 155, 170, 185, 200, 235, 250, 265, 280, 295,
+inline constexpr std::array<int, kDrawCount> kSlotFillX = {140, 155, 170, 185, 200, 235, 250, 265, 280, 295,
                                                    330, 345, 360, 375, 390, 425, 440, 455, 470, 485};
 inline constexpr int kSlotFillY = 380;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "draw/pay_table.h"
+#include "platform/day_clock.h"
 #include "state/game_state.h"
 
 namespace keno {
@@ -20,14 +21,6 @@ u128 Gcd(u128 a, u128 b) {
     return a;
 }
 
-Fraction Reduced(u128 numerator, u128 denominator) {
-    const u128 g = Gcd(numerator, denominator);
-    numerator /= g;
-    denominator /= g;
-    if (numerator > UINT64_MAX || denominator > UINT64_MAX) throw std::overflow_error("fraction beyond 64 bits");
-    return {static_cast<uint64_t>(numerator), static_cast<uint64_t>(denominator)};
-}
-
 // The draws of 20 of 80 in which exactly `hits` of `picks` numbers are drawn.
 u128 Ways(int picks, int hits) { return Choose(picks, hits) * Choose(kBoardNumbers - picks, kDrawCount - hits); }
 
@@ -37,7 +30,9 @@ std::string Format(const char* format, auto... values) {
     return buffer;
 }
 
-std::string FractionText(const Fraction& f) { return std::to_string(f.numerator) + "/" + std::to_string(f.denominator); }
+std::string FractionText(const Fraction& f) {
+    return f.numerator == 0 ? "0" : std::to_string(f.numerator) + "/" + std::to_string(f.denominator);
+}
 
 nlohmann::ordered_json FractionJson(const Fraction& f) {
     return {{"numerator", f.numerator}, {"denominator", f.denominator}, {"value", f.Value()}};
@@ -55,7 +50,32 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// Every starting state weighs as many as the hundredths of the day that give its seed.
+constexpr uint64_t kOwnDrawWeight = uint64_t{kHundredthsPerDay} * kLowBytes;
+
+int32_t Multiplier(int picks, int hits) {
+    for (const PayEntry& e : PayEntriesFor(picks))
+        if (e.hits == hits) return e.multiplier;
+    return 0;
+}
+
+std::string PicksText(const std::vector<int>& picks) {
+    std::string text;
+    for (int n : picks) text += (text.empty() ? "" : ", ") + std::to_string(n);
+    return text;
+}
+
+std::string OneIn(const Fraction& f) { return f.numerator == 0 ? "never" : Format("%.1f", 1 / f.Value()); }
+
 }  // namespace
+
+Fraction Reduced(u128 numerator, u128 denominator) {
+    const u128 g = Gcd(numerator, denominator);
+    numerator /= g;
+    denominator /= g;
+    if (numerator > UINT64_MAX || denominator > UINT64_MAX) throw std::overflow_error("fraction beyond 64 bits");
+    return {static_cast<uint64_t>(numerator), static_cast<uint64_t>(denominator)};
+}
 
 // C(n, k) built as C(n-k+1, 1), C(n-k+2, 2), ...: each step's division is exact, and the
 // largest product, C(80, 40) times 80, stays far inside 128 bits.
@@ -108,6 +128,79 @@ std::string OddsJson() {
     }
     const nlohmann::ordered_json all = {
         {"numbers", kBoardNumbers}, {"drawn", kDrawCount}, {"picks", picks}, {"note", OneLine(kOwnDrawNote)}};
+    return all.dump(2) + "\n";
+}
+
+}  // namespace keno
+
+namespace keno {
+
+const char* const kOwnDrawWeighting =
+    "Game's draw: exact over 2^24 states, each seed weighted by its share of the day's 8,640,000 "
+    "hundredths, the low byte uniform";
+
+PicksOdds OddsForPicks(std::span<const int> picks, const Progress& progress) {
+    const int count = static_cast<int>(picks.size());
+    const std::vector<uint64_t> own = OwnDrawHits(picks, SeedWeightsOfTheDay(), progress);
+    PicksOdds odds{{picks.begin(), picks.end()}, {}, OddsFor(count).return_to_player, {}};
+    u128 paid = 0;  // the sum of multiplier times weight, over every starting state
+    for (int hits = 0; hits <= count; ++hits) {
+        const int32_t multiplier = Multiplier(count, hits);
+        odds.by_hits.push_back({hits, multiplier, HitProbability(count, hits), Reduced(own[hits], kOwnDrawWeight)});
+        paid += static_cast<u128>(multiplier) * own[hits];
+    }
+    odds.own_return = Reduced(paid, kOwnDrawWeight);
+    return odds;
+}
+
+std::string PicksOddsTable(const PicksOdds& odds) {
+    const int count = static_cast<int>(odds.picks.size());
+    std::string text = "The odds of the picks " + PicksText(odds.picks) +
+                       ":\n20 of 80 numbers drawn; a win pays its multiplier times the bet.\n\n";
+    text += "  hits   pays   ideal draw                 game's own draw\n"
+            "                probability        1 in    probability        1 in\n";
+    for (const CatchOdds& c : odds.by_hits)
+        text += Format("  %4d  %5d   %.10f %10s    %.10f %10s\n", c.hits, c.multiplier, c.ideal.Value(),
+                       OneIn(c.ideal).c_str(), c.own.Value(), OneIn(c.own).c_str());
+    text += Format("  return to player: %.4f%% ideal, %.4f%% in the game's own draw\n\n",
+                   100 * odds.ideal_return.Value(), 100 * odds.own_return.Value());
+    text += "Exactly:\n";
+    for (const CatchOdds& c : odds.by_hits)
+        text += Format("  %2d hits: ideal %s, game's draw %s\n", c.hits, FractionText(c.ideal).c_str(),
+                       FractionText(c.own).c_str());
+    text += Format("  return to player: ideal %s, game's draw %s\n", FractionText(odds.ideal_return).c_str(),
+                   FractionText(odds.own_return).c_str());
+    bool never = false;
+    for (const CatchOdds& c : odds.by_hits) {
+        if (c.multiplier == 0 || c.own.numerator != 0) continue;
+        if (!never) text += "\n";
+        never = true;
+        text += Format("The game's draw can never give %d of %d with these picks, so its prize of\n"
+                       "%d times the bet cannot be won.\n",
+                       c.hits, count, c.multiplier);
+    }
+    return text + "\n" + kOwnDrawWeighting + "\n";
+}
+
+std::string PicksOddsJson(const PicksOdds& odds) {
+    nlohmann::ordered_json by_hits = nlohmann::ordered_json::array(), never = nlohmann::ordered_json::array();
+    for (const CatchOdds& c : odds.by_hits) {
+        by_hits.push_back({{"hits", c.hits},
+                           {"multiplier", c.multiplier},
+                           {"ideal", FractionJson(c.ideal)},
+                           {"game", FractionJson(c.own)}});
+        if (c.multiplier != 0 && c.own.numerator == 0) never.push_back({{"hits", c.hits}, {"multiplier", c.multiplier}});
+    }
+    const nlohmann::ordered_json all = {
+        {"numbers", kBoardNumbers},
+        {"drawn", kDrawCount},
+        {"picks", odds.picks},
+        {"hits", by_hits},
+        {"return_to_player", {{"ideal", FractionJson(odds.ideal_return)}, {"game", FractionJson(odds.own_return)}}},
+        {"never_paid", never},
+        {"weighting", kOwnDrawWeighting},
+        {"states", kSeeds * kLowBytes},
+        {"weight", kOwnDrawWeight}};
     return all.dump(2) + "\n";
 }
 

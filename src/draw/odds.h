@@ -3,12 +3,13 @@
 // numbers are drawn (the hypergeometric distribution), what each paying hit count pays, and
 // the return to player. Exact integer arithmetic throughout; decimals only for display.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-namespace keno {
+#include "draw/own_draw.h"
 
-inline constexpr int kBoardNumbers = 80;  // the numbers of the board, from which the draw takes 20
+namespace keno {
 
 // A fraction in lowest terms.
 struct Fraction {
@@ -17,6 +18,9 @@ struct Fraction {
     double Value() const { return static_cast<double>(numerator) / static_cast<double>(denominator); }
     bool operator==(const Fraction&) const = default;
 };
+
+// numerator / denominator (not 0) in lowest terms; throws std::overflow_error if that does not fit.
+Fraction Reduced(unsigned __int128 numerator, unsigned __int128 denominator);
 
 // The number of ways to choose k of n, for n up to 80.
 unsigned __int128 Choose(int n, int k);
@@ -42,5 +46,30 @@ PickOdds OddsFor(int picks);
 // Every pick count, as a table for people and as JSON for tools.
 std::string OddsTable();
 std::string OddsJson();
+
+// How the game's own draw is weighted, in one line.
+extern const char* const kOwnDrawWeighting;
+
+// One number of hits of the player's own picks: ideal, and in the game's own draw.
+struct CatchOdds {
+    int hits;
+    int32_t multiplier;  // what the game pays, times the bet; 0 where it pays nothing
+    Fraction ideal;
+    Fraction own;  // over every starting state of the draw, weighted as kOwnDrawWeighting says
+};
+
+struct PicksOdds {
+    std::vector<int> picks;
+    std::vector<CatchOdds> by_hits;  // 0 hits to every pick
+    Fraction ideal_return, own_return;
+};
+
+// For 1 to 10 different numbers from 1 to 80. Takes a fraction of a second; `progress` hears
+// how far it has come.
+PicksOdds OddsForPicks(std::span<const int> picks, const Progress& progress = {});
+
+// The same, as a table for people and as JSON for tools.
+std::string PicksOddsTable(const PicksOdds& odds);
+std::string PicksOddsJson(const PicksOdds& odds);
 
 }  // namespace keno

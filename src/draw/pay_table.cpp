@@ -12,8 +12,8 @@ namespace keno {
 namespace {
 
 // The game's pay table, line by line as the top box shows it.
-// Departure: 6 hits of 6 picks pay 1400 times the bet, the amount the box shows, where the
-// described game showed 1400 and paid 800; one table for both keeps them from parting again.
+// Departure: 6 hits of 6 picks pay 1400 times the bet, the amount the box shows, not 800:
+// a game pays what it shows, and one table for both keeps the two from parting.
 constexpr PayEntry kPayTable[] = {
     // picks, hits, row, multiplier
     {1, 1, 6, 3},
@@ -28,13 +28,11 @@ constexpr PayEntry kPayTable[] = {
     {10, 5, 4, 3},   {10, 6, 5, 28},  {10, 7, 6, 180},  {10, 8, 7, 1000}, {10, 9, 8, 4800}, {10, 10, 9, 10000},
 };
 
-constexpr int kAmountColumn = 46;  // inside the blank tail of each line
-
 // "      6 out of 6" padded with blanks to the width of the box.
 std::string PayLine(const PayEntry& e) {
     std::string hits = std::to_string(e.hits);
     std::string line = std::string(7 - hits.size(), ' ') + hits + " out of " + std::to_string(e.picks);
-    return line + std::string(kTopBoxWidth - line.size(), ' ');
+    return line + std::string(kTopBoxLine.width - line.size(), ' ');
 }
 
 }  // namespace
@@ -48,15 +46,15 @@ std::span<const PayEntry> PayEntriesFor(int picks) {
 
 void ShowPayTable() {
     SetColor(kWhite);
-    if (game.pick_count < 1 || game.pick_count > 10) return;
+    if (game.pick_count < 1 || game.pick_count > kMaxPicks) return;
     const std::span<const PayEntry> entries = PayEntriesFor(game.pick_count);
-    for (int row = kTopBoxFirstRow; row <= kTopBoxLastRow; ++row) {
+    for (int row = kTopBoxLine.row; row <= kTopBoxLastRow; ++row) {
         const auto entry = std::find_if(entries.begin(), entries.end(), [&](const PayEntry& e) { return e.row == row; });
-        Locate(row, kTopBoxColumn);
-        PrintText(entry != entries.end() ? PayLine(*entry) : std::string(kTopBoxWidth, ' '));
+        Locate(row, kTopBoxLine.column);
+        PrintText(entry != entries.end() ? PayLine(*entry) : std::string(kTopBoxLine.width, ' '));
     }
     for (const PayEntry& e : entries) {
-        Locate(e.row, kAmountColumn);
+        Locate(e.row, kPayAmountColumn);
         PrintNumber(e.multiplier * game.bet, LineEnd::Yes);
     }
 }

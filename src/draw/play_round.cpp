@@ -13,8 +13,8 @@
 namespace keno {
 namespace {
 
-// Printed in black over the paid field: "PAID" and seven columns cover a count of five digits.
-constexpr int kPaidEraser = 10000;
+// Printed in black after "PAID": its seven columns cover a paid count of five digits.
+constexpr int32_t kPaidEraser = 10000;
 
 bool DrawnBefore(int i) {
     for (int j = i - 1; j >= 1; --j)
@@ -31,20 +31,13 @@ bool IsPicked(int16_t number) {
 }  // namespace
 
 void ClearLastGame() {
-    SetColor(kBlack);
-    Locate(kGameOverField.row, kGameOverField.column);
-    PrintText("GAME OVER", LineEnd::Yes);
+    PrintTextIn(kGameOverField, kBlack, "GAME OVER", LineEnd::Yes);
     ClearBoard();
     ShowPicks();
     ClearMenuBar();
-    SetColor(kBlack);
-    Locate(kPaidField.row, kPaidField.column);
-    PrintText("PAID");
-    PrintNumber(kPaidEraser);
+    ShowPaid(kBlack, kPaidEraser);
     game.hits = 0;
-    SetColor(kLightRed);
-    Locate(kHitsField.row, kHitsField.column);
-    PrintNumber(game.hits);
+    ShowHits();
 }
 
 void ChargeBet() {
@@ -52,13 +45,11 @@ void ChargeBet() {
     for (int unit = 1; unit <= game.bet; ++unit) {
         --game.credits;
         if (game.sound_off == 0)
-            Tone(450, game.speed);
+            Tone(kChargeHz, game.speed);
         else
             Pause(game.speed);
         Pause(game.speed / 2.0);
-        SetColor(kWhite);
-        Locate(kCreditsField.row, kCreditsField.column);
-        PrintNumber(game.credits);
+        PrintNumberIn(kCreditsField, kWhite, game.credits);
     }
     Pause(game.speed / 2.0);
 }
@@ -79,14 +70,19 @@ void RevealNumbers() {
     }
 }
 
-// Random x 80 is a single-precision product and the seed is the single from Timer widened
-// to a double: done in double, some draws would come out differently.
+// Random x 80 is a single-precision product: done in double, some draws would come out
+// differently.
+int16_t DrawnNumber(float random) {
+    const float scaled = random * static_cast<float>(kBoardNumbers);
+    return static_cast<int16_t>(static_cast<int>(scaled) + 1);
+}
+
+// The seed is the single from Timer widened to a double.
 void DrawNumbers() {
     for (int i = 1; i <= kDrawCount; ++i) {
         do {
             SeedRandom(static_cast<double>(Timer()));
-            const float scaled = Random() * 80.0f;
-            game.draws[i] = static_cast<int16_t>(static_cast<int>(scaled) + 1);
+            game.draws[i] = DrawnNumber(Random());
         } while (DrawnBefore(i));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // One game of keno, from clearing the last one to the payout.
+#include <cstdint>
 
 namespace keno {
 
@@ -18,6 +19,8 @@ void PlayRound();
 void ClearLastGame();
 // 20 distinct numbers from 1 to 80, in drawing order; no output, no time.  Writes: draws.
 void DrawNumbers();
+// The number, 1 to 80, that a value of Random draws.
+int16_t DrawnNumber(float random);
 // One credit and one tone (or as long a pause) per unit of the bet, then a pause.
 // Reads: bet, sound_off, speed.  Writes: credits.
 void ChargeBet();

@@ -15,9 +15,7 @@ void ShowPicks() {
         PaintCell();
         if (game.picks[i] == 0) break;
     }
-    SetColor(kYellow);
-    Locate(kPickCountField.row, kPickCountField.column);
-    PrintNumber(game.pick_count);
+    ShowPickCount();
     ShowPayTable();
 }
 

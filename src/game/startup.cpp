@@ -1,7 +1,7 @@
 #include "game/startup.h"
 
 #include "board/board.h"
-#include "board/centred_text.h"
+#include "board/centered_text.h"
 #include "board/colors.h"
 #include "draw/show_picks.h"
 #include "input/mouse.h"
@@ -34,7 +34,7 @@ void WaitForKey() {
 void SetInitialState() {
     game.hits = 0;
     game.bet = 0;
-    game.credits = 200;
+    game.credits = kStartCredits;
     game.sound_off = 0;
     game.speed = 2;
 }
@@ -43,8 +43,8 @@ void SetInitialState() {
 [[noreturn]] void SorryNoVga() {
     Trapped([] { SetColor(kYellow); });
     Trapped([] { ClearScreen(); });
-    Trapped([] { PrintCentredLine("SORRY. You must have VGA to play this game."); });
-    Trapped([] { PrintCentredLine("Press any key to Continue..."); });
+    Trapped([] { PrintCenteredLine("SORRY. You must have VGA to play this game."); });
+    Trapped([] { PrintCenteredLine("Press any key to Continue..."); });
     WaitForKey();
     EndProgram();
 }
@@ -55,13 +55,13 @@ void CheckDisplay() {
     if (game.vga_ok == 0) SorryNoVga();
     Trapped([] { SetColor(kYellow); });
     Trapped([] { ClearScreen(); });
-    Trapped([] { PrintCentredLine("VGA Detected..."); });
+    Trapped([] { PrintCenteredLine("VGA Detected..."); });
 }
 
 void Welcome() {
     DetectMouse(game.mouse_present);
     if (game.mouse_present != 0) {
-        PrintCentredLine("CLICK! or Press a key to Continue...");
+        PrintCenteredLine("CLICK! or Press a key to Continue...");
         FlushKeys();
         std::string key;
         do {
@@ -70,8 +70,8 @@ void Welcome() {
         } while (key.empty() && game.mouse_bx == 0);
         HideMouse();
     } else {
-        PrintCentredLine("Mouse not found so defaulting to keyboard.");
-        PrintCentredLine("Press a Key to Continue...");
+        PrintCenteredLine("Mouse not found so defaulting to keyboard.");
+        PrintCenteredLine("Press a Key to Continue...");
         WaitForKey();
     }
 }

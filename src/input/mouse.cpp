@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/centred_text.h"
+#include "board/centered_text.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 
@@ -17,17 +17,18 @@ void MouseCall() {
 }
 
 void MouseStatus() {
-    game.mouse_ax = 3;
+    game.mouse_ax = kMouseStatus;
     MouseCall();
 }
 
 void MouseReset() {
-    game.mouse_ax = game.mouse_bx = game.mouse_cx = game.mouse_dx = 0;
+    game.mouse_ax = kMouseReset;
+    game.mouse_bx = game.mouse_cx = game.mouse_dx = 0;
     MouseCall();
 }
 
 void ResetAndHideMouse() {
-    game.mouse_ax = 0;
+    game.mouse_ax = kMouseReset;
     MouseCall();
     HideMouse();
 }
@@ -35,18 +36,18 @@ void ResetAndHideMouse() {
 // Two shows make the cursor visible after a reset and one hide.
 void ShowMouse() {
     for (int i = 0; i < 2; ++i) {
-        game.mouse_ax = 1;
+        game.mouse_ax = kMouseShow;
         MouseCall();
     }
 }
 
 void HideMouse() {
-    game.mouse_ax = 2;
+    game.mouse_ax = kMouseHide;
     MouseCall();
 }
 
 void MoveMouse() {
-    game.mouse_ax = 4;
+    game.mouse_ax = kMouseSetPosition;
     game.mouse_bx = 0;
     game.mouse_cx = game.click_x;
     game.mouse_dx = game.click_y;
@@ -62,17 +63,17 @@ void DetectMouse(int16_t& present) {
     present = -1;
     if (!MouseDriverInstalled()) {
         present = 0;
-        PrintCentredLine("Can't Find Mouse-Driver -> SOFTWARE!");
+        PrintCenteredLine("Can't Find Mouse-Driver -> SOFTWARE!");
         return;
     }
-    game.mouse_ax = 0;
+    game.mouse_ax = kMouseReset;
     MouseCall();
     if (game.mouse_ax == 0) {
-        PrintCentredLine("Can't find Mouse-Driver - HARDWARE or Software!");
+        PrintCenteredLine("Can't find Mouse-Driver - HARDWARE or Software!");
         present = 0;
         return;
     }
-    PrintCentredLine("A -" + std::to_string(game.mouse_bx) + "- BUTTON mouse is present");
+    PrintCenteredLine("A -" + std::to_string(game.mouse_bx) + "- BUTTON mouse is present");
     ShowMouse();
 }
 

@@ -8,17 +8,17 @@ namespace keno {
 // Each reads and writes the register block mouse_ax to mouse_dx.
 // Hands the register block to the driver and takes back what it returns.
 void MouseCall();
-// Function 3: the buttons held in mouse_bx, the pointer in mouse_cx and mouse_dx.
+// kMouseStatus (3): the buttons held in mouse_bx, the pointer in mouse_cx and mouse_dx.
 void MouseStatus();
-// Function 0 with all registers cleared: the cursor hidden and put in the middle.
+// kMouseReset (0) with all registers cleared: the cursor hidden and put in the middle.
 void MouseReset();
-// Function 0, then one hide more.
+// kMouseReset (0), then one hide more.
 void ResetAndHideMouse();
-// Function 1 twice: visible after a reset and a hide.
+// kMouseShow (1) twice: visible after a reset and a hide.
 void ShowMouse();
-// Function 2.
+// kMouseHide (2).
 void HideMouse();
-// Function 4: the pointer to (click_x, click_y).  Reads: click_x, click_y.
+// kMouseSetPosition (4): the pointer to (click_x, click_y).  Reads: click_x, click_y.
 void MoveMouse();
 // Throws away the keys typed so far.
 void FlushKeys();

@@ -1,6 +1,7 @@
 #include "menus/bar_faces.h"
 
 #include "board/colors.h"
+#include "board/fields.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 
@@ -36,8 +37,7 @@ void BlankLabels(Face face, int first, int last) {
     for (int n = first; n <= last; ++n) {
         const BoxFace& f = Box(n).*face;
         if (f.label.empty()) continue;
-        Locate(kLabelRow, f.label_column);
-        PrintText(std::string(f.label.size(), ' '));
+        BlankField(LabelField(f));
     }
 }
 

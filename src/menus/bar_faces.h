@@ -1,5 +1,5 @@
 #pragma once
-// Drawing one menu's faces of the menu bar boxes, and reading a choice from a key or a click.
+// Showing one menu's faces of the menu bar boxes, and reading a choice from a key or a click.
 #include <optional>
 #include <string>
 

@@ -18,11 +18,10 @@ namespace {
 constexpr Face kBet = &MenuBox::bet;
 
 // Printed over the main menu's labels; the blanks cover the sound state, Slower and Faster.
-void DrawBetBar() {
+void ShowBetBar() {
     SetColor(kYellow);
     PrintLabels(kBet, 1, 4);
-    Locate(kSoundStateRow, kSoundStateColumn);
-    PrintText(std::string(kSoundStateWidth, ' '));
+    BlankField(kSoundStateField);
     PrintLabels(kBet, 5, kQuitBox);
     FillBoxes(kBet, 1, kQuitBox);
     PrintHotKeys(kBet, 1, kQuitBox);
@@ -45,15 +44,11 @@ int ChooseBet() {
 }  // namespace
 
 void BetMenu() {
-    DrawBetBar();
+    ShowBetBar();
     game.bet = static_cast<int16_t>(ChooseBet());
-    SetColor(kWhite);
-    Locate(kBetField.row, kBetField.column);
-    PrintNumber(game.bet);
+    PrintNumberIn(kBetField, kWhite, game.bet);
     game.hits = 0;
-    SetColor(kLightRed);
-    Locate(kHitsField.row, kHitsField.column);
-    PrintNumber(game.hits);
+    ShowHits();
     ShowPayTable();
 }
 

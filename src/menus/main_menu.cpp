@@ -18,15 +18,13 @@ namespace {
 constexpr Face kMain = &MenuBox::main;
 
 // At full speed the Faster box stands empty: it could not make the game any faster.
-void DrawMainBar() {
+void ShowMainBar() {
     const int skip = game.speed == 1 ? kFasterBox : 0;
     ClearMenuBar();
     SetColor(kYellow);
     PrintLabels(kMain, kEraseBox, kSoundBox);
     FillBoxes(kMain, kEraseBox, kSoundBox);
-    SetColor(kWhite);
-    Locate(kSoundStateRow, kSoundStateColumn);
-    PrintText(game.sound_off != 0 ? ": OFF :" : ": ON  :");
+    PrintTextIn(kSoundStateField, kWhite, game.sound_off != 0 ? ": OFF :" : ": ON  :");
     SetColor(kYellow);
     PrintLabels(kMain, kSlowerBox, kQuitBox, skip);
     FillBoxes(kMain, kSlowerBox, kQuitBox);
@@ -36,7 +34,7 @@ void DrawMainBar() {
 }  // namespace
 
 void MainMenu() {
-    DrawMainBar();
+    ShowMainBar();
     for (;;) {
         switch (MenuChoice(kMain, WaitForClickOrKey(WaitForm::Menu))) {
         case kBarEdge: return;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/centred_text.h"
+#include "board/centered_text.h"
 #include "board/colors.h"
 #include "board/fields.h"
 #include "board/menu_bar.h"
@@ -75,7 +75,7 @@ bool InBarRows() { return game.click_y > kBarTopY && game.click_y < kBarBottomY;
 void PrintHelp(std::span<const HelpLine> lines) {
     ClearPayArea();
     SetColor(kLightRed);
-    for (const HelpLine& line : lines) PrintCentred(line.row, line.text);
+    for (const HelpLine& line : lines) PrintCentered(line.row, line.text);
 }
 
 // Takes `number` at the next position and shows the new count and its pay table.
@@ -83,9 +83,7 @@ void Accept(int& position, int16_t number) {
     ++position;
     game.picks[position] = number;
     game.pick_count = static_cast<int16_t>(position);
-    SetColor(kYellow);
-    Locate(kPickCountField.row, kPickCountField.column);
-    PrintNumber(game.pick_count);
+    ShowPickCount();
     ShowPayTable();
 }
 
@@ -100,9 +98,9 @@ void EmptyPickBoxes() {
     FillBoxes(kPick, 1, kEndBox, kBlack);
 }
 
-// Departure: the entry goes on from the picks already made by mouse, where the described
-// game started again at position 1 and left picks, pick_count, the board and the saved
-// file disagreeing; so an empty entry ends the picking once any number is picked.
+// Departure: the entry goes on from the picks already made by mouse, rather than from
+// position 1 again, so that picks, pick_count, the board and the saved file always agree;
+// an empty entry thus ends the picking once any number is picked.
 void KeyboardEntry(int& position) {
     EmptyPickBoxes();
     PickHelpKeys();
@@ -113,7 +111,7 @@ void KeyboardEntry(int& position) {
             PickHelpKeys();
         } else if (number == 0) {
             break;
-        } else if (number >= 1 && number <= 80) {
+        } else if (number >= 1 && number <= kBoardNumbers) {
             game.cell_number = number;
             PaintCell();
             Accept(position, number);
@@ -122,8 +120,7 @@ void KeyboardEntry(int& position) {
             Beep();
         }
     }
-    Locate(kEntryLine.row, kEntryLine.column);
-    PrintText(std::string(kEntryLine.width, ' '), LineEnd::Yes);
+    BlankField(kEntryLine, LineEnd::Yes);
 }
 
 void OutsideSignal() {
@@ -136,7 +133,8 @@ void PickHelpMouse() { PrintHelp(kMouseHelp); }
 void PickHelpKeys() { PrintHelp(kKeysHelp); }
 
 // Departure: a click between the two halves of the board (y 218 to 236) picks nothing and
-// plays the outside signal, where the described game picked a number of the top row.
+// plays the outside signal, since it lies on no cell; it does not pick a number of the row
+// above.
 void CellAtMouse() {
     game.cell_number = 0;
     if (InBarRows() && BoxAtX(game.click_x) == kHelpBox) PickHelpMouse();
@@ -167,7 +165,7 @@ void PickNumbers() {
         if (InBarRows() && game.click_x >= kEndFromX) break;
         CellAtMouse();
         PaintCell();
-        if (game.cell_number >= 1 && game.cell_number <= 80) Accept(position, game.cell_number);
+        if (game.cell_number >= 1 && game.cell_number <= kBoardNumbers) Accept(position, game.cell_number);
     }
     SavePicks();
 }

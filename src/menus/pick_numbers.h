@@ -7,7 +7,8 @@ namespace keno {
 // Runs the whole picking and saves the picks at its end (an END click, the tenth number, or
 // an empty entry once a number is picked).
 // Reads: click_x, click_y, mouse_present, bet.
-// Writes: picks, pick_count, cell_number, cell_color, center_text.
+// Writes: picks, pick_count, cell_number, cell_color, center_text, click_x, click_y,
+// mouse_ax to mouse_dx.
 void PickNumbers();
 
 // The number of the cell under (click_x, click_y) into cell_number, or 0 with the outside

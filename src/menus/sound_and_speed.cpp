@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "board/board.h"
-#include "board/centred_text.h"
+#include "board/centered_text.h"
 #include "board/colors.h"
+#include "board/sounds.h"
 #include "platform/platform.h"
 #include "state/game_state.h"
 
@@ -36,7 +37,7 @@ int16_t FasterSpeed(int16_t speed) {
     return static_cast<int16_t>(product / 3 + (product % 3 == 2 ? 1 : 0));  // 1 gives 1 again
 }
 
-void AcknowledgeTone() { Tone(650, 1); }
+void AcknowledgeTone() { Tone(kAcknowledgeHz, 1); }
 
 void ToggleSound() {
     AcknowledgeTone();
@@ -44,7 +45,7 @@ void ToggleSound() {
     ClearPayArea();
     SetColor(kLightRed);
     Locate(kSpeedHelpRow, kSpeedHelpColumn);
-    for (std::string_view line : kSpeedHelp) PrintCentredLine(line);
+    for (std::string_view line : kSpeedHelp) PrintCenteredLine(line);
     ClearMenuBar();
 }
 

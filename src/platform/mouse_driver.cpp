@@ -9,7 +9,7 @@ namespace keno {
 MouseRegisters MouseDriver::Call(MouseRegisters r) {
     if (!setup_.installed) return r;
     switch (r.ax) {
-    case 0:
+    case kMouseReset:
         r.ax = setup_.present ? -1 : 0;
         r.bx = setup_.present ? setup_.buttons : 0;
         visibility_ = -1;
@@ -20,15 +20,15 @@ MouseRegisters MouseDriver::Call(MouseRegisters r) {
         // one cell ten times, or falling through from a menu box to the box under it).
         stale_ = held_;
         break;
-    case 1: visibility_ = std::min(visibility_ + 1, 0); break;
-    case 2: --visibility_; break;
-    case 3:
+    case kMouseShow: visibility_ = std::min(visibility_ + 1, 0); break;
+    case kMouseHide: --visibility_; break;
+    case kMouseStatus:
         r.bx = static_cast<int16_t>(setup_.present ? ((held_ & ~stale_) | pressed_) : 0);
         r.cx = static_cast<int16_t>(x_);
         r.dx = static_cast<int16_t>(y_);
         pressed_ = 0;
         break;
-    case 4: MoveTo(r.cx, r.dx); break;
+    case kMouseSetPosition: MoveTo(r.cx, r.dx); break;
     default: break;
     }
     return r;

@@ -1,10 +1,13 @@
 #pragma once
-// The mouse driver as the game reaches it: one call with four 16-bit registers, functions
-// 0 (reset), 1 (show), 2 (hide), 3 (status) and 4 (set position). Backends report the
-// pointer through MoveTo, Press and Release.
+// The mouse driver as the game reaches it: one call with four 16-bit registers, the function
+// in AX. Backends report the pointer through MoveTo, Press and Release.
 #include <cstdint>
 
 namespace keno {
+
+// The driver functions the game calls, by their numbers in AX.
+inline constexpr int16_t kMouseReset = 0, kMouseShow = 1, kMouseHide = 2, kMouseStatus = 3,
+                         kMouseSetPosition = 4;
 
 struct MouseRegisters {
     int16_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -33,7 +36,7 @@ public:
 
     int X() const { return x_; }
     int Y() const { return y_; }
-    // The cursor is drawn only while the visibility counter is 0.
+    // The cursor is shown only while the visibility counter is 0.
     bool CursorVisible() const { return setup_.installed && setup_.present && visibility_ == 0; }
     int Visibility() const { return visibility_; }
 

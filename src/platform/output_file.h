@@ -28,7 +28,17 @@ public:
     FILE* stream() const { return stream_.get(); }
     [[noreturn]] void Fail() const;
 
+    // Creates a new file in `dir` named STEM.EXT, or else STEM-2.EXT, STEM-3.EXT...: the first
+    // name no file has, taken by the creation itself, so that two games writing into one
+    // folder at the same moment never share a file. `name` is set to the file's path.
+    static OutputFile CreateNumbered(const std::filesystem::path& dir, const std::string& stem,
+                                     const std::string& extension, const std::string& what,
+                                     std::filesystem::path& name);
+
 private:
+    // Takes the descriptor of `file`, opened for writing; fails if it is negative.
+    OutputFile(const std::filesystem::path& file, const std::string& what, int fd);
+
     std::string message_;
     std::unique_ptr<FILE, int (*)(FILE*)> stream_;
 };

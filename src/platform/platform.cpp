@@ -144,10 +144,9 @@ int16_t InputNumber(std::string_view prompt) {
     }
 }
 
-float Timer() {
-    Platform& p = CurrentPlatform();
-    return static_cast<float>(p.backend.ClockHundredths()) / 100.0f;
-}
+float Timer() { return TimerAt(CurrentPlatform().backend.ClockHundredths()); }
+
+float TimerAt(int64_t hundredths) { return static_cast<float>(hundredths) / 100.0f; }
 
 void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }
 float Random() { return CurrentPlatform().random.Next(); }
@@ -168,9 +167,9 @@ MouseRegisters MouseInterrupt(MouseRegisters registers) {
     Platform& p = CurrentPlatform();
     // A status call sees the events that came since the last wait (a button let go while
     // the game was busy); waiting until now lets them in without letting any time pass.
-    if (registers.ax == 3) p.backend.WaitUntil(p.backend.NowMicros());
+    if (registers.ax == kMouseStatus) p.backend.WaitUntil(p.backend.NowMicros());
     const MouseRegisters out = p.mouse.Call(registers);
-    if (registers.ax == 3 && out.bx != 0) p.empty_reads = -1;
+    if (registers.ax == kMouseStatus && out.bx != 0) p.empty_reads = -1;
     return out;
 }
 bool MouseDriverInstalled() { return CurrentPlatform().mouse.Installed(); }

@@ -93,7 +93,10 @@ std::string ReadKey();
 int16_t InputNumber(std::string_view prompt);
 
 // Clock and random numbers.
+// The seconds since midnight, to the hundredth, as a single.
 float Timer();
+// What Timer returns at `hundredths` (0 to kHundredthsPerDay - 1) after midnight.
+float TimerAt(int64_t hundredths);
 void SeedRandom(double x);
 float Random();
 

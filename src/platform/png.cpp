@@ -10,14 +10,29 @@
 
 namespace keno {
 
+namespace {
+
+// libpng's own handler would print its terse message ("Write Error") on stderr; the error
+// the caller reports says which file failed and why.
+[[noreturn]] void StopWriting(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 void WritePagePng(const Page& page, const std::filesystem::path& file) {
     WriteIndexedPng(page.Pixels(), kPageWidth, kPageHeight, file, "screenshot");
 }
 
+void WritePagePng(const Page& page, OutputFile& out) { WriteIndexedPng(page.Pixels(), kPageWidth, kPageHeight, out); }
+
 void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, const std::filesystem::path& file,
                      const std::string& what) {
     OutputFile out(file, what);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    WriteIndexedPng(pixels, width, height, out);
+}
+
+void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, OutputFile& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &StopWriting, &IgnoreWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);

@@ -7,6 +7,7 @@
 
 namespace keno {
 
+class OutputFile;
 class Page;
 
 // The page as an 8-bit indexed PNG with the VGA palette, so each pixel's value is its
@@ -17,5 +18,9 @@ void WritePagePng(const Page& page, const std::filesystem::path& file);
 // `what` names the picture in the error.
 void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, const std::filesystem::path& file,
                      const std::string& what);
+
+// The same into a file already open, which is closed at the end.
+void WritePagePng(const Page& page, OutputFile& out);
+void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, OutputFile& out);
 
 }  // namespace keno

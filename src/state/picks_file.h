@@ -7,8 +7,8 @@ namespace keno {
 inline constexpr const char* kPicksFile = "DUDE10.DAT";
 
 // Reads the picks into picks and pick_count; zeros in the file are skipped.
-// Departure: a missing file is no picks, where the described game ended with "File not
-// found": a fresh install starts with an empty board and the file is made at the first save.
+// Departure: a missing file is no picks, not the "File not found" report, so that a fresh
+// install starts with an empty board; the file is made at the first save.
 // Writes: picks, pick_count.
 void LoadPicks();
 // Writes picks up to and including the first 0 (ten without one), replacing the file whole.

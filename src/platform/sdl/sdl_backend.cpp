@@ -14,10 +14,13 @@
 
 #include "platform/error.h"
 #include "platform/keys.h"
+#include "platform/output_file.h"
 #include "platform/page.h"
 #include "platform/frame.h"
 #include "platform/palette.h"
 #include "platform/png.h"
+#include "platform/sdl/window_icon.h"
+#include "platform/sdl/x11_window.h"
 
 namespace keno {
 namespace {
@@ -83,16 +86,14 @@ int MouseButtonBit(Uint8 button) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-// A file in `dir` named after the local time, numbered when one of that name exists.
-std::filesystem::path ScreenshotPath(const std::filesystem::path& dir) {
+// A screenshot's name without its number and extension: the local time.
+std::string ScreenshotStem() {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&t, &local);
     char stem[32];
     std::strftime(stem, sizeof stem, "keno-%Y%m%d-%H%M%S", &local);
-    std::filesystem::path path = dir / (std::string(stem) + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) path = dir / (std::string(stem) + "-" + std::to_string(n) + ".png");
-    return path;
+    return stem;
 }
 
 }  // namespace
@@ -145,13 +146,15 @@ void SdlBackend::OpenWindow() {
     windowed_h_ = scale * kPageHeight;
     const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow("Keno", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
+    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
     if (!window_) ThrowSdlError("cannot open the window");
+    SetWindowIcon(window_);
     // Below the page's own size the text would have to lose pixels.
     SDL_SetWindowMinimumSize(window_, kPageWidth, kPageHeight);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) ThrowSdlError("cannot draw in the window");
     CreatePageTexture();
+    if (options_.fullscreen) FillScreenByHand();
     MeasureRefresh();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -164,6 +167,7 @@ void SdlBackend::OpenWindow() {
 
 void SdlBackend::Release() {
     CloseSound();
+    if (sharp_) SDL_DestroyTexture(sharp_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -175,7 +179,6 @@ void SdlBackend::CreatePageTexture() {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kPageWidth,
                                  kPageHeight);
     if (!texture_) ThrowSdlError("cannot make the page texture");
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
 }
 
 // Frames come no faster than the display shows them, with or without the driver's vsync.
@@ -214,6 +217,7 @@ void SdlBackend::HandleEvents(bool& input) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) input = Handle(event) || input;
     CloseSoundIfIdle();
+    RestoreTitle();
 }
 
 int SdlBackend::PresentDue(int64_t until_us) {
@@ -242,27 +246,47 @@ void SdlBackend::Present() {
     last_present_us_ = NowMicros();
 }
 
-SDL_Rect SdlBackend::PageRect() const {
+// The renderer's output as the player sees it: where SDL and the X server disagree on the
+// window's size (full screen without a window manager), only the part the server shows. In a
+// window SDL follows the server's every change, so the server is asked only in full screen.
+PageLayout SdlBackend::Layout() const {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    int w = 0, h = 0;
-    if (const int scale = std::min(width / kPageWidth, height / kPageHeight); scale >= 1) {
-        w = scale * kPageWidth;
-        h = scale * kPageHeight;
-    } else {
-        // Only a display smaller than the page gets here (the window has the page's size at least).
-        const double fit = std::min(width / double{kPageWidth}, height / double{kPageHeight});
-        w = std::max(1, static_cast<int>(std::lround(fit * kPageWidth)));
-        h = std::max(1, static_cast<int>(std::lround(fit * kPageHeight)));
+    if (int server_w = 0, server_h = 0; (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 &&
+                                        ServerWindowSize(window_, server_w, server_h)) {
+        width = std::min(width, server_w);
+        height = std::min(height, server_h);
     }
-    return {(width - w) / 2, (height - h) / 2, w, h};
+    return LayOutPage(width, height, options_.integer_scale);
 }
 
+SDL_Texture* SdlBackend::SharpTexture(int scale) {
+    if (sharp_ && sharp_scale_ == scale) return sharp_;
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, scale * kPageWidth,
+                               scale * kPageHeight);
+    sharp_scale_ = sharp_ ? scale : 0;
+    return sharp_;
+}
+
+// The page texture scaled up with crisp pixels by the layout's whole number, then that
+// picture scaled smoothly to the page's place (one step when either is all there is).
 void SdlBackend::RenderFrame() {
+    const PageLayout layout = Layout();
+    SDL_Texture* shown = texture_;
+    if (!layout.Crisp() && layout.sharp_scale > 1) {
+        if (SDL_Texture* sharp = SharpTexture(layout.sharp_scale); sharp && SDL_SetRenderTarget(renderer_, sharp) == 0) {
+            SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            shown = sharp;
+        }
+    }
+    SDL_SetTextureScaleMode(shown, layout.Crisp() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect rect = PageRect();
-    SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
+    const SDL_Rect rect{layout.x, layout.y, layout.w, layout.h};
+    SDL_RenderCopy(renderer_, shown, nullptr, &rect);
 }
 
 std::vector<uint32_t> SdlBackend::ReadWindowPixels() {
@@ -283,7 +307,16 @@ bool SdlBackend::Handle(const SDL_Event& event) {
     case SDL_QUIT: throw ProgramEnd{};
     case SDL_KEYDOWN: return KeyDown(event.key);
     case SDL_TEXTINPUT: return TextInput(event.text.text);
-    case SDL_MOUSEMOTION: MovePointer(event.motion.x, event.motion.y); return false;
+    case SDL_MOUSEMOTION:
+        MovePointer(event.motion.x, event.motion.y);
+        if (anchor_) {
+            // The player moved the pointer off the kept pixel (a warp lands on its middle).
+            int x = 0, y = 0;
+            OutputPixel(event.motion.x, event.motion.y, x, y);
+            const PagePoint p = PageAt(Layout(), x + 0.5, y + 0.5);
+            if (std::abs(p.x - anchor_->x) >= 1 || std::abs(p.y - anchor_->y) >= 1) anchor_.reset();
+        }
+        return false;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const int bit = MouseButtonBit(event.button.button);
@@ -299,9 +332,14 @@ bool SdlBackend::Handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) MeasureRefresh();
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             shown_.reset();
+        // A window manager may give the full-screen size only now.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepPointer();
         return false;
     case SDL_RENDER_DEVICE_RESET:  // the renderer lost its textures
         CreatePageTexture();
+        if (sharp_) SDL_DestroyTexture(sharp_);
+        sharp_ = nullptr;
+        sharp_scale_ = 0;
         shown_.reset();
         return false;
     case SDL_RENDER_TARGETS_RESET: shown_.reset(); return false;
@@ -346,42 +384,106 @@ bool SdlBackend::TextInput(const char* text) {
     return queued;
 }
 
-void SdlBackend::MovePointer(int window_x, int window_y) {
-    if (!Attached()) return;
+void SdlBackend::OutputPixel(int window_x, int window_y, int& output_x, int& output_y) const {
     int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
     SDL_GetWindowSize(window_, &window_w, &window_h);
     SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
-    if (window_w <= 0 || window_h <= 0) return;
-    const SDL_Rect rect = PageRect();
-    const int64_t pixel_x = int64_t{window_x} * output_w / window_w;
-    const int64_t pixel_y = int64_t{window_y} * output_h / window_h;
-    Input().MovePointer(static_cast<int>((pixel_x - rect.x) * kPageWidth / rect.w),
-                            static_cast<int>((pixel_y - rect.y) * kPageHeight / rect.h));
+    output_x = window_w > 0 ? static_cast<int>(int64_t{window_x} * output_w / window_w) : window_x;
+    output_y = window_h > 0 ? static_cast<int>(int64_t{window_y} * output_h / window_h) : window_y;
+}
+
+void SdlBackend::MovePointer(int window_x, int window_y) {
+    if (!Attached()) return;
+    int output_x = 0, output_y = 0, page_x = 0, page_y = 0;
+    OutputPixel(window_x, window_y, output_x, output_y);
+    PagePixelAt(Layout(), output_x, output_y, page_x, page_y);
+    Input().MovePointer(page_x, page_y);
+}
+
+std::optional<PagePoint> SdlBackend::PointerOnPage() const {
+    if (SDL_GetMouseFocus() != window_) return std::nullopt;
+    int window_x = 0, window_y = 0, x = 0, y = 0, page_x = 0, page_y = 0;
+    SDL_GetMouseState(&window_x, &window_y);
+    OutputPixel(window_x, window_y, x, y);
+    PagePixelAt(Layout(), x, y, page_x, page_y);
+    // Over the black around the page, the game's pointer is on the page's edge.
+    return PagePoint{std::clamp(page_x, 0, kPageWidth - 1) + 0.5, std::clamp(page_y, 0, kPageHeight - 1) + 0.5};
+}
+
+void SdlBackend::KeepPointer() {
+    if (!anchor_) return;
+    const PagePoint output = OutputAt(Layout(), *anchor_);
+    int window_w = 0, window_h = 0, output_w = 0, output_h = 0;
+    SDL_GetWindowSize(window_, &window_w, &window_h);
+    SDL_GetRendererOutputSize(renderer_, &output_w, &output_h);
+    if (output_w <= 0 || output_h <= 0) return;
+    const int x = static_cast<int>(std::floor(output.x)) * window_w / output_w;
+    const int y = static_cast<int>(std::floor(output.y)) * window_h / output_h;
+    SDL_WarpMouseInWindow(window_, std::clamp(x, 0, window_w - 1), std::clamp(y, 0, window_h - 1));
+}
+
+void SdlBackend::FillScreenByHand() {
+    SDL_Rect screen{};
+    int width = 0, height = 0;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0 ||
+        !ServerWindowSize(window_, width, height) || (width == screen.w && height == screen.h))
+        return;
+    placed_by_hand_ = PlaceOnServer(window_, screen);
 }
 
 // Full screen on the desktop's own mode; back in a window, the window has its old size.
+// The desktop's pointer stays over the page pixel it was over.
 void SdlBackend::ToggleFullscreen() {
+    anchor_ = PointerOnPage();
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) {
         SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+        SDL_GetWindowPosition(window_, &windowed_x_, &windowed_y_);
         SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        FillScreenByHand();
     } else {
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+        if (placed_by_hand_) SDL_SetWindowPosition(window_, windowed_x_, windowed_y_);
+        placed_by_hand_ = false;
     }
+    KeepPointer();
     shown_.reset();
 }
 
+// The file is created under a name no other file has (a second game saving into the same
+// folder takes the next number); one that cannot be written whole is removed. Either way the
+// window's title says so for a few seconds, and one line goes to stderr.
 void SdlBackend::SaveScreenshot() {
     if (!Attached()) return;
     try {
         // The picks folder is made at the first save; a screenshot may come before it.
         std::filesystem::create_directories(options_.screenshot_dir);
-        const std::filesystem::path path = ScreenshotPath(options_.screenshot_dir);
-        WritePagePng(Core().ThePage(), path);
+        std::filesystem::path path;
+        OutputFile out = OutputFile::CreateNumbered(options_.screenshot_dir, ScreenshotStem(), ".png", "screenshot", path);
+        try {
+            WritePagePng(Core().ThePage(), out);
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(path, ignored);
+            throw;
+        }
         std::fprintf(stderr, "keno: screenshot %s\n", path.c_str());
+        ShowInTitle("saved " + path.filename().string());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "keno: %s\n", e.what());
+        std::fprintf(stderr, "keno: screenshot not saved: %s\n", e.what());
+        ShowInTitle("screenshot not saved");
     }
+}
+
+void SdlBackend::ShowInTitle(const std::string& notice) {
+    SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + notice).c_str());
+    title_until_us_ = NowMicros() + kTitleNoticeMicros;
+}
+
+void SdlBackend::RestoreTitle() {
+    if (title_until_us_ < 0 || NowMicros() < title_until_us_) return;
+    SDL_SetWindowTitle(window_, kTitle);
+    title_until_us_ = -1;
 }
 
 void SdlBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }

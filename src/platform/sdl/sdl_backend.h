@@ -1,7 +1,7 @@
 #pragma once
-// The desktop backend: a resizable SDL window showing the page scaled with crisp pixels and
-// black bars, the keyboard and the mouse fed into the core, the steady clock, and the square-
-// wave tones played through an SDL audio device (silently when there is none).
+// The desktop backend: a resizable SDL window showing the page as large as it fits at 4:3
+// (page_layout.h), the keyboard and the mouse fed into the core, the steady clock, and the
+// square-wave tones played through an SDL audio device (silently when there is none).
 #include <SDL_audio.h>
 #include <SDL_events.h>
 #include <SDL_render.h>
@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/end_signals.h"
+#include "platform/page_layout.h"
 #include "platform/sdl/device_clock.h"
 #include "platform/sdl/square_wave.h"
 #include "platform/system_clock.h"
@@ -46,12 +48,17 @@ public:
     // renderer as ARGB8888 rows of the renderer's output size; the frames presented so far and
     // the display's refresh period; whether the sound device is open.
     SDL_Window* Window() const { return window_; }
+    // Where the page is shown now, in the renderer's output pixels.
+    PageLayout Layout() const;
     std::vector<uint32_t> ReadWindowPixels();
     int64_t PresentCount() const { return presents_; }
     int64_t FrameMicros() const { return frame_us_; }
     bool SoundOpen() const { return audio_ != 0; }
 
     static constexpr int kAlertHz = 800;
+    static constexpr const char* kTitle = "Keno";
+    // How long the title tells of a screenshot.
+    static constexpr int64_t kTitleNoticeMicros = 4'000'000;
     // The sound device: 48 kHz, mono, 512 samples (10.7 ms) a buffer.
     static constexpr int kBufferSamples = 512;
 
@@ -77,7 +84,18 @@ private:
     void HandleEvents(bool& input);
     // Clears the window and draws the frame texture into the page's place.
     void RenderFrame();
-    SDL_Rect PageRect() const;
+    // The crisp whole-number picture of the page the smooth step scales from; null when the
+    // renderer cannot draw into a texture.
+    SDL_Texture* SharpTexture(int scale);
+    // The output pixel under a window point (window and output differ on a high-density screen).
+    void OutputPixel(int window_x, int window_y, int& output_x, int& output_y) const;
+    // The page pixel under the desktop's pointer, when the pointer is over the window.
+    std::optional<PagePoint> PointerOnPage() const;
+    // Puts the desktop's pointer back over the page pixel it was over before the layout changed.
+    void KeepPointer();
+    // Without a window manager the server leaves a full-screen window at its old size: the
+    // game then gives it the screen's size and place itself.
+    void FillScreenByHand();
     void MeasureRefresh();
     // Handles one event; true when it brought input or changed the window.
     bool Handle(const SDL_Event& event);
@@ -86,6 +104,10 @@ private:
     void MovePointer(int window_x, int window_y);
     void ToggleFullscreen();
     void SaveScreenshot();
+    // The title says `notice` after the game's name for kTitleNoticeMicros; then the waits
+    // put the name back alone.
+    void ShowInTitle(const std::string& notice);
+    void RestoreTitle();
 
     bool OpenSound();
     void CloseSound();
@@ -100,12 +122,20 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Texture* sharp_ = nullptr;
+    int sharp_scale_ = 0;
     std::vector<uint32_t> frame_;  // the page and the pointer, as last presented
     std::optional<Shown> shown_;   // empty: the window must be redrawn
     int64_t last_present_us_ = -1'000'000;
     int64_t frame_us_ = 16'667;
     int64_t presents_ = 0;
+    int64_t title_until_us_ = -1;  // when the title's notice ends; -1: it has none
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
+    int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;  // and its place
+    bool placed_by_hand_ = false;          // full screen was made by FillScreenByHand
+    // The page pixel (its middle) the desktop's pointer is kept over since the last change of
+    // full screen, until the player moves it elsewhere.
+    std::optional<PagePoint> anchor_;
 
     bool sound_ = false;         // the audio subsystem is up
     bool sound_failed_ = false;  // there is no sound device to be had

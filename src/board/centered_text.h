@@ -12,10 +12,10 @@ int16_t CenterColumn();
 
 // center_text := text; Locate at its centred column on the current row; print it with a
 // line end. Writes: center_text.
-void PrintCentredLine(std::string_view text);
+void PrintCenteredLine(std::string_view text);
 
 // center_text := text; Locate at `row` and its centred column; print it without a line end.
 // Writes: center_text.
-void PrintCentred(int row, std::string_view text);
+void PrintCentered(int row, std::string_view text);
 
 }  // namespace keno

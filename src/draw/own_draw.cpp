@@ -1,0 +1,118 @@
+#include "draw/own_draw.h"
+
+#include <bit>
+#include <stdexcept>
+#include <string>
+
+#include "draw/odds.h"
+#include "draw/play_round.h"
+#include "platform/day_clock.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+
+namespace keno {
+namespace {
+
+// A double whose bits 48 to 63 are 0 and 32 to 47 are `seed`: SeedRandom of it sets `seed`.
+double SeedValue(uint16_t seed) { return std::bit_cast<double>(uint64_t{seed} << 32); }
+
+// What one seed draws along the walk of the low byte. Inside the draw the clock stands still,
+// so every number comes from the same seed, set again before it; only the low byte moves on,
+// and the generator takes it through all 256 values before it comes back (its multiplier is
+// 1 mod 4 and its increment odd). A draw is the first 20 different numbers from the step of
+// its starting low byte on, round the walk.
+struct SeedWalk {
+    std::array<uint8_t, kLowBytes> number{};   // drawn at each step
+    std::array<uint8_t, kLowBytes> step_of{};  // the step at which the low byte is each value
+};
+
+SeedWalk WalkOf(uint16_t seed) {
+    SeedWalk walk;
+    const double x = SeedValue(seed);
+    RandomGenerator generator;
+    for (int step = 0; step < kLowBytes; ++step) {
+        walk.step_of[generator.State() & 0xFFu] = static_cast<uint8_t>(step);
+        generator.Seed(x);
+        walk.number[step] = static_cast<uint8_t>(DrawnNumber(generator.Next()));
+    }
+    return walk;
+}
+
+[[noreturn]] void NoWholeDraw(uint16_t seed) {
+    throw std::logic_error("seed " + std::to_string(seed) + " draws fewer than 20 different numbers");
+}
+
+// The hits of a draw from every step of the walk, counted into by_hits. A window of the walk
+// from the start holds exactly 20 different numbers and ends at the 20th; moving the start on
+// by one drops one number, and the window grows until it holds 20 again.
+void CountHits(uint16_t seed, const SeedWalk& walk, const std::array<bool, kBoardNumbers + 1>& picked,
+               std::span<uint32_t> by_hits) {
+    std::array<int, kBoardNumbers + 1> in_window{};
+    int different = 0, hits = 0, end = 0;
+    for (int start = 0; start < kLowBytes; ++start) {
+        while (different < kDrawCount) {
+            if (end - start == kLowBytes) NoWholeDraw(seed);
+            const int n = walk.number[end++ % kLowBytes];
+            if (in_window[n]++ == 0) {
+                ++different;
+                hits += picked[n];
+            }
+        }
+        ++by_hits[hits];
+        const int n = walk.number[start];
+        if (--in_window[n] == 0) {
+            --different;
+            hits -= picked[n];
+        }
+    }
+}
+
+}  // namespace
+
+uint16_t SeedAt(int64_t hundredths) {
+    RandomGenerator generator;
+    generator.Seed(static_cast<double>(TimerAt(hundredths)));
+    return static_cast<uint16_t>(generator.State() >> 8);
+}
+
+std::vector<uint32_t> SeedWeightsOfTheDay() {
+    std::vector<uint32_t> weights(kSeeds);
+    for (int64_t h = 0; h < kHundredthsPerDay; ++h) ++weights[SeedAt(h)];
+    return weights;
+}
+
+std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low) {
+    const SeedWalk walk = WalkOf(seed);
+    std::array<int, kDrawCount> draws{};
+    std::array<bool, kBoardNumbers + 1> drawn{};
+    int count = 0;
+    for (int step = walk.step_of[low], taken = 0; count < kDrawCount; ++step, ++taken) {
+        if (taken == kLowBytes) NoWholeDraw(seed);
+        const int n = walk.number[step % kLowBytes];
+        if (!drawn[n]) {
+            drawn[n] = true;
+            draws[count++] = n;
+        }
+    }
+    return draws;
+}
+
+std::vector<uint64_t> OwnDrawHits(std::span<const int> picks, std::span<const uint32_t> weights,
+                                  const Progress& progress) {
+    if (weights.size() != kSeeds) throw std::invalid_argument("one weight for every seed");
+    if (picks.size() > kMaxPicks) throw std::invalid_argument("at most 10 picks");
+    std::array<bool, kBoardNumbers + 1> picked{};
+    for (int n : picks) picked.at(n) = true;
+    std::vector<uint64_t> total(picks.size() + 1);
+    for (int seed = 0; seed < kSeeds; ++seed) {
+        if (progress && seed % 4096 == 0) progress(static_cast<double>(seed) / kSeeds);
+        if (weights[seed] == 0) continue;
+        std::array<uint32_t, kMaxPicks + 1> by_hits{};
+        CountHits(static_cast<uint16_t>(seed), WalkOf(static_cast<uint16_t>(seed)), picked, by_hits);
+        for (std::size_t h = 0; h < total.size(); ++h) total[h] += uint64_t{weights[seed]} * by_hits[h];
+    }
+    if (progress) progress(1);
+    return total;
+}
+
+}  // namespace keno

@@ -1,0 +1,37 @@
+#pragma once
+// The game's own draw as a function of the generator's state when a draw starts, run from
+// every one of those states: the 16-bit seed that Timer gives and the low byte the generator
+// carries from before. It draws exactly as DrawNumbers does, the clock standing still.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "state/game_state.h"
+
+namespace keno {
+
+inline constexpr int kSeeds = 1 << 16;    // the seeds SeedRandom(Timer) can set
+inline constexpr int kLowBytes = 1 << 8;  // the low bytes the generator carries
+
+// The seed that SeedRandom(Timer) sets `hundredths` after midnight: the middle 16 bits of the
+// generator's state.
+uint16_t SeedAt(int64_t hundredths);
+
+// How many of the day's hundredths set each seed: kSeeds entries, adding up to kHundredthsPerDay.
+std::vector<uint32_t> SeedWeightsOfTheDay();
+
+// The 20 numbers, in drawing order, of a draw that starts with `seed` set and `low` as the low
+// byte, while the clock stands still.
+std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low);
+
+// Called now and then with the part of the work done, from 0 to 1 (1 last).
+using Progress = std::function<void(double done)>;
+
+// The weight of the starting states by number of hits among `picks` (index 0 to picks.size()),
+// every state (seed, low byte) weighing weights[seed] (kSeeds entries).
+std::vector<uint64_t> OwnDrawHits(std::span<const int> picks, std::span<const uint32_t> weights,
+                                  const Progress& progress = {});
+
+}  // namespace keno
