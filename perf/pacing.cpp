@@ -2,7 +2,7 @@
 // input typed at its waits (a key past the welcome, bet 1, then S for each game, Q at the end)
 // and every tone noted. Per game it prints the time from S (or from the end of the tone still
 // sounding then) to the end of the game's last tone on the steady clock, the sum of the lengths of its tones as the game asked for them, and
-// the difference between the two.
+// the difference between the two. Given a file, it records the session into it on the way.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include "game/run.h"
 #include "platform/keys.h"
 #include "platform/platform.h"
+#include "platform/record/recorder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
 
@@ -78,12 +79,23 @@ private:
 }  // namespace
 }  // namespace keno
 
+// keno_pacing [GAMES] [RECORDING]: with a file name, the games are recorded into it as
+// `keno --record` does, to show that recording leaves the pacing as it is.
 int main(int argc, char** argv) {
     const int games = argc > 1 ? std::atoi(argv[1]) : 3;
     try {
-        keno::Session<keno::PacingBackend> session(keno::PlatformSetup{}, keno::WindowOptions{},
-                                                   "x1" + std::string(static_cast<std::size_t>(games), 's') + "q");
-        return keno::PlayGame().exit_code;
+        keno::PacingBackend pacing(keno::WindowOptions{}, "x1" + std::string(static_cast<std::size_t>(games), 's') + "q");
+        if (argc <= 2) {
+            keno::Session<keno::Backend&> session(keno::PlatformSetup{}, pacing);
+            return keno::PlayGame().exit_code;
+        }
+        keno::FileSink sink(argv[2]);
+        const keno::PlatformSetup setup;
+        keno::Recorder recorder(pacing, sink, {setup.mouse, setup.vga, keno::TextFiles(".").ReadStart("DUDE10.DAT"), 0});
+        keno::Session<keno::Backend&> session(setup, recorder);
+        const keno::RunOutcome outcome = keno::PlayGame();
+        std::printf("recorded %s\n", sink.Path().c_str());
+        return outcome.exit_code;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keno_pacing: %s\n", e.what());
         return 1;

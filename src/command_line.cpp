@@ -120,6 +120,14 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { o.setup.mouse = Mouse(v); }},
     {"--no-vga", nullptr, Group::Play, "the switch to the graphics page fails, as without VGA",
      [](Options& o, const std::string&) { o.setup.vga = false; }},
+    {"--record", "FILE", Group::Play,
+     "record the session into FILE to replay it (docs/recording.md); an existing FILE is kept and "
+     "the recording takes the next free numbered name",
+     [](Options& o, const std::string& v) { o.record = v; }},
+    {"--replay", "FILE", Group::Play,
+     "play a recording back: in the window in real time with its sound (any key stops it), or "
+     "with --headless at full speed, checked against the recording's end",
+     [](Options& o, const std::string& v) { o.replay = v; }},
     {"--scale", "N", Group::Window,
      "the window's first size: N times 640 x 480, 1 to 8 (default: 2 where it fits)",
      [](Options& o, const std::string& v) { o.desktop.scale = static_cast<int>(Number("--scale", v, 1, 8)); }},
@@ -130,7 +138,7 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string&) { o.desktop.integer_scale = true; }},
     {"--volume", "0..100", Group::Window, "the loudness of the tones, in percent (default 100)",
      [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
-    {"--headless", nullptr, Group::Headless, "play headless; needs --script",
+    {"--headless", nullptr, Group::Headless, "play headless; needs --script or --replay",
      [](Options& o, const std::string&) { o.headless = true; }},
     {"--script", "FILE", Group::Headless, "the input: key, type, click, wait, screenshot and state lines",
      [](Options& o, const std::string& v) { o.script = v; }},
@@ -200,7 +208,9 @@ void CheckCombination(const Options& o, const Given& given) {
         throw UsageError{"--help, --version and --odds take no other options (--odds takes --json and --picks)"};
     if (o.json && o.action != Options::Action::Odds) throw UsageError{"--json goes with --odds"};
     if (!o.picks.empty() && o.action != Options::Action::Odds) throw UsageError{"--picks goes with --odds"};
-    if (o.headless && !o.script) throw UsageError{"--headless needs --script FILE"};
+    if (o.headless && !o.script && !o.replay) throw UsageError{"--headless needs --script FILE or --replay FILE"};
+    if (o.script && o.replay) throw UsageError{"--script and --replay go one at a time"};
+    if (o.record && o.replay) throw UsageError{"--record and --replay go one at a time"};
     if (!o.headless && used(Group::Headless)) throw UsageError{NamesOf(Group::Headless) + " go with --headless"};
     if (o.headless && used(Group::Window))
         throw UsageError{NamesOf(Group::Window) + " go with the window, not --headless"};
@@ -213,6 +223,7 @@ void CheckPaths(const Options& o) {
     if (o.screenshot) CheckWritable("--screenshot", *o.screenshot);
     if (o.state) CheckWritable("--state", *o.state);
     if (o.trace) CheckWritable("--trace", *o.trace);
+    if (o.record) CheckWritable("--record", *o.record);
 }
 
 // Words of `text` wrapped to `width` columns, every line after the first indented by `indent`.
@@ -246,6 +257,10 @@ Options ParseOptions(const std::vector<std::string>& args) {
         given[static_cast<int>(option->group)] = true;
     }
     CheckCombination(o, given);
+    for (const char* setup : {"--mouse", "--no-vga", "--clock"})
+        if (o.replay && std::find(args.begin(), args.end(), setup) != args.end())
+            throw UsageError{std::string("--replay takes the mouse, the VGA and the clock from the recording, not ") +
+                             setup};
     CheckPaths(o);
     return o;
 }
@@ -253,6 +268,7 @@ Options ParseOptions(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "usage: keno [OPTION]...                              play in a window\n"
            "       keno --headless --script FILE [OPTION]...     play from a script\n"
+           "       keno [--headless] --replay FILE [OPTION]...   play a recording back\n"
            "       keno --odds [--picks N,N,...] [--json] | --help | --version\n";
 }
 

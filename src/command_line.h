@@ -20,6 +20,7 @@ struct Options {
 
     bool headless = false;
     std::optional<std::filesystem::path> script, screenshot, state, trace;
+    std::optional<std::filesystem::path> record, replay;  // a recording made, or played back
     int64_t clock_hundredths = 43200 * 100;
     PlatformSetup setup;
     WindowOptions desktop;

@@ -10,6 +10,7 @@ enum class ExitStatus : int {
     Failure = 1,
     Usage = 2,
     Output = 3,
+    Mismatch = 4,
     Fatal = 255,
 };
 
@@ -18,11 +19,12 @@ struct ExitStatusInfo {
     const char* meaning;
 };
 
-inline constexpr std::array<ExitStatusInfo, 5> kExitStatuses = {{
+inline constexpr std::array<ExitStatusInfo, 6> kExitStatuses = {{
     {ExitStatus::Ok, "the player quit, the script ran out, or the display cannot show the game"},
     {ExitStatus::Failure, "the window or another system resource could not be had"},
-    {ExitStatus::Usage, "a bad command line or script, refused before the game starts"},
-    {ExitStatus::Output, "a trace, state or screenshot file could not be written during the run"},
+    {ExitStatus::Usage, "a bad command line, script or recording, refused before the game starts"},
+    {ExitStatus::Output, "a trace, state, screenshot or recording file could not be written during the run"},
+    {ExitStatus::Mismatch, "a replay ended otherwise than its recording"},
     {ExitStatus::Fatal, "a fatal error of the game, reported on its screen"},
 }};
 

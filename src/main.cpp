@@ -1,9 +1,13 @@
-// keno: the game in a window, or headless (--headless) on a virtual clock driven by a script.
+// keno: the game in a window, or headless (--headless) on a virtual clock driven by a script;
+// either recorded (--record) or played back from a recording (--replay).
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,9 +18,14 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/record/digest.h"
+#include "platform/record/recorder.h"
+#include "platform/record/recording.h"
+#include "platform/record/replayer.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window_module.h"
+#include "state/picks_file.h"
 #include "state/state_dump.h"
 
 namespace {
@@ -25,28 +34,105 @@ using keno::ExitStatus;
 using keno::Options;
 using keno::ToInt;
 
-int RunHeadless(const Options& o) {
-    keno::Session<keno::HeadlessBackend> session(o.setup, keno::LoadScript(*o.script), o.clock_hundredths, o.trace,
-                                                 keno::AddGameFields);
+// Runs the game on `backend` in a session of its own, recorded into o.record when asked;
+// `finish` sees the session at the end of the run, before it goes.
+using Finish = std::function<void(const keno::RunOutcome&)>;
+int PlayOn(keno::Backend& backend, const Options& o, const keno::PlatformSetup& setup, const Finish& finish = {}) {
+    if (!o.record) {
+        keno::Session<keno::Backend&> session(setup, backend);
+        const keno::RunOutcome outcome = keno::PlayGame();
+        if (finish) finish(outcome);
+        return outcome.exit_code;
+    }
+    keno::FileSink sink(*o.record);
+    if (sink.Path() != *o.record)
+        std::cerr << "keno: " << o.record->string() << " exists; recording to " << sink.Path().string() << "\n";
+    // Departure: the recorded run reads its picks file as the recording keeps it, so that it
+    // and every replay see the same bytes; a read that fails part-way (an I/O error) is then
+    // reported at the opening of the file rather than at the number it was reading.
+    const keno::FileStart picks = keno::TextFiles(setup.directory).ReadStart(keno::kPicksFile);
+    keno::Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0});
+    keno::Session<keno::Backend&> session(setup, recorder);
+    session.platform.files.PresetInput(keno::kPicksFile, picks);
     const keno::RunOutcome outcome = keno::PlayGame();
-    session.backend.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
+    recorder.Finish(keno::FinalDigest(session.platform.page, keno::AddGameFields, keno::RunEndName(outcome.ended),
+                                      outcome.exit_code, outcome.error));
+    if (finish) finish(outcome);
     return outcome.exit_code;
 }
 
+int RunHeadless(const Options& o) {
+    keno::HeadlessBackend headless(keno::LoadScript(*o.script), o.clock_hundredths, o.trace, keno::AddGameFields);
+    return PlayOn(headless, o, o.setup, [&](const keno::RunOutcome& outcome) {
+        headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
+    });
+}
+
 // Where there is no display the game runs on the terminal, its graphics mode switch failing.
-int RunOnTerminal(keno::PlatformSetup setup) {
+int RunOnTerminal(const Options& o) {
+    keno::PlatformSetup setup = o.setup;
     setup.vga = false;
-    keno::Session<keno::TerminalBackend> session(std::move(setup));
-    return keno::PlayGame().exit_code;
+    keno::TerminalBackend terminal;
+    return PlayOn(terminal, o, setup);
+}
+
+// The window's backend, made by the window module, its window open.
+std::unique_ptr<keno::Backend> OpenWindow(const Options& o) {
+    return std::unique_ptr<keno::Backend>(keno::LoadWindowModule()(o.desktop));
 }
 
 int RunDesktop(const Options& o) {
     try {
-        return keno::LoadWindowModule()(o.setup, o.desktop, [] { return keno::PlayGame().exit_code; });
+        const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+        return PlayOn(*window, o, o.setup);
     } catch (const keno::NoDisplay& e) {
         std::cerr << "keno: " << e.what() << "\n";
-        return RunOnTerminal(o.setup);
+        return RunOnTerminal(o);
     }
+}
+
+// Plays a recording back on `backend`, the picks file as the recording found it, and says
+// whether the replay ended as the recorded run did.
+int Replay(keno::Backend& backend, const keno::Recording& recording, const Options& o,
+           keno::Replayer::Options replay, const Finish& finish = {}) {
+    keno::PlatformSetup setup = o.setup;
+    setup.mouse = recording.setup.mouse;
+    setup.vga = recording.setup.vga;
+    keno::Replayer replayer(backend, recording, std::move(replay));
+    keno::Session<keno::Backend&> session(setup, replayer);
+    session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
+    const keno::RunOutcome outcome = keno::PlayGame();
+    if (finish) finish(outcome);
+    if (replayer.Stopped()) {
+        std::cerr << "keno: replay stopped\n";
+        return ToInt(ExitStatus::Ok);
+    }
+    const std::optional<std::string> difference = replayer.Difference(keno::FinalDigest(
+        session.platform.page, keno::AddGameFields, keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error));
+    if (difference) {
+        std::cerr << "keno: the replay differs from the recording: " << *difference << "\n";
+        return ToInt(ExitStatus::Mismatch);
+    }
+    std::cerr << (replayer.RecordedRunEnded() ? "keno: the replay matches the recording\n"
+                                              : "keno: the recorded run did not end; replayed to its last event, "
+                                                "nothing to check against\n");
+    return outcome.exit_code;
+}
+
+int ReplayHeadless(const Options& o) {
+    const keno::Recording recording = keno::LoadRecording(*o.replay);
+    keno::HeadlessBackend headless({}, recording.setup.start_hundredths, o.trace, keno::AddGameFields);
+    return Replay(headless, recording, o, {false, [&](const std::string& line) { headless.TraceInput(line); }},
+                  [&](const keno::RunOutcome& outcome) {
+                      headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state,
+                                      o.screenshot);
+                  });
+}
+
+int ReplayInWindow(const Options& o) {
+    const keno::Recording recording = keno::LoadRecording(*o.replay);
+    const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+    return Replay(*window, recording, o, {true, {}});
 }
 
 // How far the odds of the game's own draw have come, on a terminal once they take longer
@@ -74,7 +160,9 @@ int Run(const Options& o) {
     case Options::Action::Help: std::cout << keno::HelpText(); break;
     case Options::Action::Version: std::cout << keno::VersionText(); break;
     case Options::Action::Odds: std::cout << OddsText(o); break;
-    case Options::Action::Play: return o.headless ? RunHeadless(o) : RunDesktop(o);
+    case Options::Action::Play:
+        if (o.replay) return o.headless ? ReplayHeadless(o) : ReplayInWindow(o);
+        return o.headless ? RunHeadless(o) : RunDesktop(o);
     }
     return ToInt(ExitStatus::Ok);
 }
@@ -88,6 +176,9 @@ int main(int argc, char** argv) {
         std::cerr << "keno: " << e.message << "\n" << keno::UsageText() << "keno --help lists every option.\n";
         return ToInt(ExitStatus::Usage);
     } catch (const keno::ScriptError& e) {
+        std::cerr << "keno: " << e.what() << "\n";
+        return ToInt(ExitStatus::Usage);
+    } catch (const keno::RecordingError& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return ToInt(ExitStatus::Usage);
     } catch (const keno::OutputError& e) {

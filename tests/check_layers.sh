@@ -3,7 +3,7 @@
 # Game layers point down: state < board < input < draw < menus < game. The platform core
 # sees none of them, and no backend; a backend sees the core and its own folder; the command
 # line sees the core only; game/ may see the exit statuses. main picks the backend and sees
-# the top (game/), the state dump's fields (state/) and the odds (draw/odds.h, printed
+# the top (game/), the state dump's fields and the picks file's name (state/) and the odds (draw/odds.h, printed
 # without a game); only game/ and main see the middle layers.
 cd "${1:-src}" || exit 2
 status=0
@@ -26,7 +26,7 @@ check menus "menus/*" "$core|(state|board|input|draw|menus)/[a-z0-9_]+\.h"
 check game "game/*" "$core|(state|board|input|draw|menus|game)/[a-z0-9_]+\.h|exit_status\.h"
 check command_line "command_line.h command_line.cpp" "$core|command_line\.h|exit_status\.h"
 check exit_status "exit_status.h" "$core"
-check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|draw/odds\.h"
+check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/(state_dump|picks_file)\.h|draw/odds\.h"
 for folder in */ */*/; do
     case ${folder%/} in
     platform|platform/*|state|board|input|draw|menus|game) ;;

@@ -265,6 +265,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ClockWithoutHeadless", {"--clock", "5"}, "go with --headless"},
         BadCase{"WindowOptionHeadless", {"--headless", "--script", kScript, "--scale", "2"},
                 "--scale, --fullscreen, --integer-scale and --volume go with the window, not --headless"},
+        BadCase{"RecordAndReplay", {"--record", "r.krec", "--replay", "r.krec"}, "--record and --replay go one at a time"},
+        BadCase{"ScriptAndReplay", {"--headless", "--script", kScript, "--replay", "r.krec"},
+                "--script and --replay go one at a time"},
+        BadCase{"ReplayWithMouse", {"--headless", "--replay", "r.krec", "--mouse", "none"},
+                "--replay takes the mouse, the VGA and the clock from the recording, not --mouse"},
+        BadCase{"ReplayWithClock", {"--headless", "--replay", "r.krec", "--clock", "5"}, "from the recording, not --clock"},
+        BadCase{"RecordInMissingFolder", {"--record", "{dir}/no/r.krec"}, "cannot write --record"},
         BadCase{"JsonWithoutOdds", {"--json"}, "--json goes with --odds"},
         BadCase{"OddsWithPlayOptions", {"--odds", "--dir", "{dir}"}, "take no other options"},
         BadCase{"HelpAndVersion", {"--help", "--version"}, "one at a time"},
@@ -400,7 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Every option a player or a tool may use, and every exit status: --help, the README and the
 // manual page must each name them all.
-const char* const kEveryOption[] = {"--dir",    "--mouse",      "--no-vga", "--scale", "--fullscreen", "--integer-scale", "--volume",
+const char* const kEveryOption[] = {"--dir",      "--mouse",  "--no-vga", "--record",     "--replay", "--scale",
+                                    "--fullscreen", "--integer-scale", "--volume",
                                     "--headless", "--script",   "--clock",  "--screenshot", "--state", "--trace",
                                     "--odds",   "--json",       "--picks",  "--help",   "--version"};
 

@@ -1,6 +1,7 @@
 // Golden scenarios: short whole games, each with its picks file, clock and script, whose final
 // page and trace must match the golden PNG and trace beside this file, pixel for pixel and
-// line for line. To regenerate after an intended change:
+// line for line, played from their scripts and replayed from their recordings. To regenerate
+// after an intended change:
 // KENO_UPDATE_GOLDEN=1 build/tests/scenario_tests --gtest_filter='Scenarios/Golden*'
 #include <gtest/gtest.h>
 
@@ -45,6 +46,24 @@ const Golden kScenarios[] = {
 
 class GoldenScenario : public testing::TestWithParam<Golden> {};
 
+// The page's pixels and the trace's lines against the scenario's golden PNG and trace.
+void ExpectGolden(const Golden& g, const std::vector<uint8_t>& pixels, const std::filesystem::path& trace) {
+    const std::string base = std::string(KENO_GOLDEN_DIR) + "/scenarios/" + g.name;
+    int width = 0, height = 0;
+    const std::vector<uint8_t> expected = test::ReadIndexedPng(base + ".png", width, height);
+    ASSERT_EQ(width, 640) << "missing or unreadable " << base << ".png";
+    ASSERT_EQ(height, 480);
+    ASSERT_EQ(pixels.size(), expected.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != pixels[i];
+    EXPECT_EQ(differing, 0) << "pixels differ from " << base << ".png";
+    const std::vector<std::string> want = test::ReadLines(base + ".jsonl"), got = test::ReadLines(trace);
+    ASSERT_FALSE(want.empty()) << "missing " << base << ".jsonl";
+    EXPECT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
+        ASSERT_EQ(got[i], want[i]) << "trace line " << i + 1 << " differs from " << base << ".jsonl";
+}
+
 TEST_P(GoldenScenario, PageAndTraceMatchTheGoldenFiles) {
     const Golden& g = GetParam();
     test::RunSetup setup;
@@ -57,24 +76,37 @@ TEST_P(GoldenScenario, PageAndTraceMatchTheGoldenFiles) {
     EXPECT_EQ(run.state["ended"], "script");
 
     const std::string base = std::string(KENO_GOLDEN_DIR) + "/scenarios/" + g.name;
-    const std::string trace = test::ReadFile(dir / "trace.jsonl");
     if (std::getenv("KENO_UPDATE_GOLDEN")) {
         std::filesystem::create_directories(std::string(KENO_GOLDEN_DIR) + "/scenarios");
         WritePagePng(run.page, base + ".png");
-        test::WriteFile(base + ".jsonl", trace);
+        test::WriteFile(base + ".jsonl", test::ReadFile(dir / "trace.jsonl"));
     }
+    ExpectGolden(g, run.page.Pixels(), dir / "trace.jsonl");
+}
+
+// The scenario played by the game binary with --record, then the recording replayed in
+// another folder without its picks file: the replay's page and trace are the golden ones, so
+// the recorder and the script mode agree.
+TEST_P(GoldenScenario, ItsRecordingReplaysToTheGoldenFiles) {
+    const Golden& g = GetParam();
+    test::TempDir played, replayed;
+    if (g.picks_file) test::WriteFile(played / "DUDE10.DAT", g.picks_file);
+    test::WriteFile(played / "script.txt", g.script);
+    const std::string clock = std::to_string(g.clock / 100) + "." + std::to_string(g.clock % 100 / 10) +
+                              std::to_string(g.clock % 10);
+    const std::string mouse = !g.mouse.installed ? "none" : !g.mouse.present ? "absent" : std::to_string(g.mouse.buttons);
+    const test::ProgramRun record = test::RunProgram(
+        played.path(), {KENO_BINARY, "--headless", "--script", "script.txt", "--clock", clock, "--mouse", mouse,
+                        "--record", "session.krec"});
+    ASSERT_EQ(record.status, 0) << record.output;
+    const test::ProgramRun replay =
+        test::RunProgram(replayed.path(), {KENO_BINARY, "--headless", "--replay", (played / "session.krec").string(),
+                                           "--screenshot", "page.png", "--trace", "trace.jsonl"});
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("the replay matches the recording"), std::string::npos) << replay.output;
+    EXPECT_LE(std::filesystem::file_size(played / "session.krec"), 2048u);
     int width = 0, height = 0;
-    const std::vector<uint8_t> expected = test::ReadIndexedPng(base + ".png", width, height);
-    ASSERT_EQ(width, 640) << "missing or unreadable " << base << ".png";
-    ASSERT_EQ(height, 480);
-    int differing = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != run.page.Pixels()[i];
-    EXPECT_EQ(differing, 0) << "pixels differ from " << base << ".png";
-    const std::vector<std::string> want = test::ReadLines(base + ".jsonl"), got = test::ReadLines(dir / "trace.jsonl");
-    ASSERT_FALSE(want.empty()) << "missing " << base << ".jsonl";
-    EXPECT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < std::min(got.size(), want.size()); ++i)
-        ASSERT_EQ(got[i], want[i]) << "trace line " << i + 1 << " differs from " << base << ".jsonl";
+    ExpectGolden(g, test::ReadIndexedPng(replayed / "page.png", width, height), replayed / "trace.jsonl");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GoldenScenario, testing::ValuesIn(kScenarios),

@@ -1,7 +1,9 @@
-// One whole game in the real window under a virtual X server, played with real key presses
-// and clicks (xdotool): the welcome, a bet, three picks by mouse (one click held long, as is
-// END), a game with a key typed while it runs, Quit. The window is read back with
-// ImageMagick's import and checked at the board's fill points, scaled to it.
+// Whole games in the real window under a virtual X server, played with real key presses and
+// clicks (xdotool): the welcome, a bet, three picks by mouse (one click held long, as is END),
+// a game with a key typed while it runs, Quit. The window is read back with ImageMagick's
+// import and checked at the board's fill points, scaled to it. Sessions recorded with
+// --record are replayed headless: to the window's F12 screenshot when they end, to the last
+// frame shown when they are killed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "platform/palette.h"
+#include "platform/page.h"
 #include "scenario.h"
 
 namespace keno {
@@ -80,13 +83,16 @@ protected:
 
     // Starts the game and finds its window; a connection to the virtual X server now and then
     // fails at once, so a game that ends before its window shows is started again.
-    void Start() {
+    void Start(const std::vector<std::string>& args = {}) {
         for (int attempt = 1; attempt <= 5 && window_.empty(); ++attempt) {
             if (game_.joinable()) game_.join();
             finished_ = false;
-            game_ = std::thread([this] {
-                outcome_ = test::RunProgram(dir_.path(), {KENO_BINARY}, [] { setenv("SDL_AUDIODRIVER", "dummy", 1); },
-                                            120);
+            std::vector<std::string> argv = {KENO_BINARY};
+            argv.insert(argv.end(), args.begin(), args.end());
+            // A start that failed may have left its recording behind.
+            std::filesystem::remove(dir_ / "session.krec");
+            game_ = std::thread([this, argv] {
+                outcome_ = test::RunProgram(dir_.path(), argv, [] { setenv("SDL_AUDIODRIVER", "dummy", 1); }, 300);
                 finished_ = true;
             });
             const test::ProgramRun found =
@@ -161,16 +167,28 @@ bool BarIs(const Shot& s, const std::vector<int>& colors) {
 const std::vector<int> kMainBar = {1, 1, 1, 1, 1, 1, 1}, kBetBar = {1, 1, 1, 1, 9, 9, 1},
                        kPickBar = {1, 0, 0, 0, 0, 0, 1};
 
+// The bet menu's bar, the board still unpainted by a draw.
+bool BetMenu(const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; }
+
+// The welcome: "CLICK! or Press a key to Continue..." in yellow on text row 3.
+bool Welcome(const Shot& s) {
+    for (int x = 180; x < 460; ++x)
+        if (s.Color({x, 38}) == 14) return true;
+    return false;
+}
+
+// The game is over when every slot is revealed and the main menu is back.
+bool GameOver(const Shot& s) {
+    for (int k = 1; k <= 20; ++k)
+        if (s.Color(test::SlotPoint(k)) != 4 && s.Color(test::SlotPoint(k)) != 9) return false;
+    return BarIs(s, kMainBar);
+}
+
 TEST_F(WindowGame, AWholeGameWithRealKeysAndClicks) {
     Start();
-    // The welcome: "CLICK! or Press a key to Continue..." in yellow on text row 3.
-    ASSERT_TRUE(Until("the welcome", [](const Shot& s) {
-        for (int x = 180; x < 460; ++x)
-            if (s.Color({x, 38}) == 14) return true;
-        return false;
-    }));
+    ASSERT_TRUE(Until("the welcome", Welcome));
     Click({320, 240});
-    ASSERT_TRUE(Until("the bet menu", [](const Shot& s) { return BarIs(s, kBetBar) && s.Color(test::CellPoint(1)) == 1; }));
+    ASSERT_TRUE(Until("the bet menu", BetMenu));
     Key("2");
     ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
     Click({60, 440});  // Erase
@@ -186,12 +204,7 @@ TEST_F(WindowGame, AWholeGameWithRealKeysAndClicks) {
     ASSERT_TRUE(Until("the main menu after picking", [](const Shot& s) { return BarIs(s, kMainBar); }));
     Key("s");
     Key("e");  // typed while the game runs: the main menu's wait throws it away afterwards
-    // The game is over when every slot is revealed and the main menu is back.
-    ASSERT_TRUE(Until("the end of the game", [](const Shot& s) {
-        for (int k = 1; k <= 20; ++k)
-            if (s.Color(test::SlotPoint(k)) != 4 && s.Color(test::SlotPoint(k)) != 9) return false;
-        return BarIs(s, kMainBar);
-    }));
+    ASSERT_TRUE(Until("the end of the game", GameOver));
     const Shot& shot = shot_;
 
     int drawn = 0, hit_cells = 0, hit_slots = 0;
@@ -216,6 +229,193 @@ TEST_F(WindowGame, AWholeGameWithRealKeysAndClicks) {
     game_pid_ = -1;
     EXPECT_EQ(outcome_.status, 0) << outcome_.output;
     EXPECT_EQ(test::ReadFile(dir_ / "DUDE10.DAT"), "5\r\n23\r\n67\r\n0\r\n");
+}
+
+// Sessions recorded in the window, replayed headless by the game binary.
+class RecordedWindowGame : public WindowGame {
+protected:
+    // Starts a game from the main menu and waits for its end: first for the board to clear,
+    // so that the end of the game before is not taken for it.
+    void PlayOneGame() {
+        Key("s");
+        ASSERT_TRUE(Until("the game under way", [](const Shot& s) { return !GameOver(s); }));
+        ASSERT_TRUE(Until("the end of the game", GameOver));
+    }
+
+    // Replays `recording` (of the game's folder) headless in `in`.
+    test::ProgramRun Replay(std::vector<std::string> args, const test::TempDir* in = nullptr,
+                            const std::string& recording = "session.krec") {
+        args.insert(args.begin(), {KENO_BINARY, "--headless", "--replay", (dir_ / recording).string()});
+        return test::RunProgram((in ? *in : replayed_).path(), args);
+    }
+
+    // The state so far, from a replay of the recording as it stands.
+    nlohmann::json StateSoFar() {
+        const test::TempDir scratch;
+        const test::ProgramRun run = Replay({"--state", "s.json"}, &scratch);
+        EXPECT_EQ(run.status, 0) << run.output;
+        return nlohmann::json::parse(test::ReadFile(scratch / "s.json"));
+    }
+    int CreditsSoFar() { return StateSoFar()["credits"].get<int>(); }
+
+    std::vector<uint8_t> Png(const std::filesystem::path& file) {
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels = test::ReadIndexedPng(file, width, height);
+        EXPECT_EQ(width, kPageWidth) << file;
+        EXPECT_EQ(height, kPageHeight) << file;
+        return pixels;
+    }
+
+    test::TempDir replayed_;
+};
+
+TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
+    Start({"--record", "session.krec"});
+    ASSERT_TRUE(Until("the welcome", Welcome));
+    Click({320, 240});
+    ASSERT_TRUE(Until("the bet menu", BetMenu));
+    Key("2");
+    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    Key("t");  // the sound off
+    for (const char* step : {"less", "greater", "greater"}) {
+        Key(step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    Click({60, 440});  // Erase
+    ASSERT_TRUE(Until("the picking bar", [](const Shot& s) { return BarIs(s, kPickBar); }));
+    for (int n : {5, 23}) {
+        Click(test::CellPoint(n));
+        ASSERT_TRUE(Until("cell " + std::to_string(n) + " picked",
+                          [n](const Shot& s) { return s.Color(test::CellPoint(n)) == 7; }));
+    }
+    // A key turns to the keyboard; a line that is no number is refused with "Redo from start".
+    Key("x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (const char* line : {"x", "67", "71"}) {
+        ASSERT_EQ(Xdotool({"type", line}).status, 0);
+        Key("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (line[0] == 'x') {
+            const std::string text = StateSoFar()["text"].dump();
+            EXPECT_NE(text.find("Redo from start"), std::string::npos) << text;
+        }
+    }
+    ASSERT_TRUE(Until("cell 71 picked", [](const Shot& s) { return s.Color(test::CellPoint(71)) == 7; }));
+    Key("Return");  // an empty line ends the picking
+    ASSERT_TRUE(Until("the main menu after picking", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    // Games until one has paid, two at least: four picks win about one game in four.
+    int games = 0;
+    for (bool won = false; games < 2 || (!won && games < 24);) {
+        PlayOneGame();
+        if (HasFatalFailure()) return;
+        ++games;
+        won = CreditsSoFar() > 200 - 2 * games;
+    }
+    EXPECT_GT(CreditsSoFar(), 200 - 2 * games) << "no game of " << games << " paid";
+    Key("F12");
+    std::filesystem::path screenshot;
+    for (int tries = 0; tries < 100 && screenshot.empty(); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            if (entry.path().extension() == ".png") screenshot = entry.path();
+    }
+    ASSERT_FALSE(screenshot.empty()) << "F12 wrote no screenshot";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // written whole
+    Key("q");
+    game_.join();
+    game_pid_ = -1;
+    ASSERT_EQ(outcome_.status, 0) << outcome_.output;
+
+    const test::ProgramRun replay = Replay({"--screenshot", "replay.png", "--state", "replay.json"});
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("the replay matches the recording"), std::string::npos) << replay.output;
+    const std::vector<uint8_t> window = Png(screenshot), again = Png(replayed_ / "replay.png");
+    ASSERT_EQ(window.size(), again.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < window.size(); ++i) differing += window[i] != again[i];
+    EXPECT_EQ(differing, 0) << "pixels of the replay differ from the F12 screenshot";
+    EXPECT_EQ(test::ReadFile(replayed_ / "DUDE10.DAT"), test::ReadFile(dir_ / "DUDE10.DAT"));
+    EXPECT_EQ(test::ReadFile(dir_ / "DUDE10.DAT"), "5\r\n23\r\n67\r\n71\r\n0\r\n");
+    std::printf("recorded %d games in %ju bytes\n", games, std::filesystem::file_size(dir_ / "session.krec"));
+    // For the figures of docs/recording.md: the session and the screenshot pair, kept.
+    if (const char* keep = std::getenv("KENO_KEEP_SESSION")) {
+        std::filesystem::create_directories(keep);
+        for (const auto& [from, to] : {std::pair{dir_ / "session.krec", "session.krec"},
+                                       std::pair{screenshot, "window-f12.png"},
+                                       std::pair{replayed_ / "replay.png", "replay.png"}})
+            std::filesystem::copy_file(from, std::filesystem::path(keep) / to,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+// Killed without warning while the game waits in the picking, the session's recording holds
+// every input the game took: its replay says the run did not end and shows the last frame.
+TEST_F(RecordedWindowGame, AKilledSessionReplaysToTheLastFrameShown) {
+    Start({"--record", "session.krec"});
+    ASSERT_TRUE(Until("the welcome", Welcome));
+    Key("Return");
+    ASSERT_TRUE(Until("the bet menu", BetMenu));
+    Key("3");
+    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    PlayOneGame();
+    Click({60, 440});  // Erase
+    ASSERT_TRUE(Until("the picking bar", [](const Shot& s) { return BarIs(s, kPickBar); }));
+    Click(test::CellPoint(12));
+    ASSERT_TRUE(Until("cell 12 picked", [](const Shot& s) { return s.Color(test::CellPoint(12)) == 7; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Shot last = Look();
+    kill(game_pid_, SIGKILL);
+    game_.join();
+    game_pid_ = -1;
+
+    const test::ProgramRun replay = Replay({"--screenshot", "replay.png"});
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("the recorded run did not end"), std::string::npos) << replay.output;
+    const std::vector<uint8_t> again = Png(replayed_ / "replay.png");
+    ASSERT_EQ(again.size(), std::size_t{kPageWidth} * kPageHeight);
+    int differing = 0;
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x)
+            // The pointer, moved to the bottom right corner, covers only that pixel of the frame.
+            if (!(x == kPageWidth - 1 && y == kPageHeight - 1))
+                differing += last.Color({x, y}) != again[static_cast<std::size_t>(y) * kPageWidth + x];
+    EXPECT_EQ(differing, 0) << "pixels of the replay differ from the last frame shown";
+}
+
+// A recording played back in the window shows the recorded game in real time and keeps its
+// last frame until a key stops it: the frame is the headless replay's page.
+TEST_F(RecordedWindowGame, AReplayInTheWindowShowsTheRecordedGame) {
+    test::WriteFile(dir_ / "DUDE10.DAT", "45\r\n38\r\n20\r\n2\r\n3\r\n0\r\n");
+    test::WriteFile(dir_ / "script.txt", "key x\nkey 2\nkey s\n");
+    const test::ProgramRun record = test::RunProgram(
+        dir_.path(), {KENO_BINARY, "--headless", "--script", "script.txt", "--record", "session.krec"});
+    ASSERT_EQ(record.status, 0) << record.output;
+    std::filesystem::rename(dir_ / "session.krec", dir_ / "played.krec");
+    Start({"--replay", "played.krec"});
+    ASSERT_TRUE(Until("the end of the replayed game", GameOver));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Shot last = Look();
+    Key("q");
+    game_.join();
+    game_pid_ = -1;
+    EXPECT_EQ(outcome_.status, 0) << outcome_.output;
+    EXPECT_NE(outcome_.output.find("keno: replay stopped"), std::string::npos) << outcome_.output;
+
+    const test::ProgramRun replay =
+        Replay({"--screenshot", "replay.png", "--state", "replay.json"}, nullptr, "played.krec");
+    ASSERT_EQ(replay.status, 0) << replay.output;
+    const std::vector<uint8_t> again = Png(replayed_ / "replay.png");
+    ASSERT_EQ(again.size(), std::size_t{kPageWidth} * kPageHeight);
+    // The window draws the pointer over the page where the game last read it: its art's box
+    // (11 x 17 pixels from the hot spot) is left out.
+    const nlohmann::json state = nlohmann::json::parse(test::ReadFile(replayed_ / "replay.json"));
+    const int px = state["mouse_cx"].get<int>(), py = state["mouse_dx"].get<int>();
+    int differing = 0;
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x)
+            if (x < px || x >= px + 11 || y < py || y >= py + 17)
+                differing += last.Color({x, y}) != again[static_cast<std::size_t>(y) * kPageWidth + x];
+    EXPECT_EQ(differing, 0) << "pixels of the window differ from the headless replay";
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 #include <cstddef>
 #include <deque>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 namespace keno {
 
 std::string CharacterKey(char c);
 std::string ExtendedKey(int scan_code);
+
+// The names scripts give the keys (Enter, Esc, Space, Up, F1, ...) and the key each names.
+const std::map<std::string, std::string>& NamedKeys();
+// How a script line writes a key: its character when printable, else its name; "" for a key
+// without either.
+std::string KeyName(const std::string& key);
 
 // Scan codes of the keys without a character.
 namespace scan {

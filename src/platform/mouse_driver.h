@@ -17,6 +17,7 @@ struct MouseSetup {
     bool installed = true;  // false: no driver at all
     bool present = true;    // false: a driver whose reset finds no mouse
     int16_t buttons = 2;    // what the reset reports in BX
+    bool operator==(const MouseSetup&) const = default;
 };
 
 class MouseDriver {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -179,18 +180,54 @@ fs::path TextFiles::Resolve(const std::string& name) const {
 
 // Departure: only a regular file is read. Opening without blocking keeps a FIFO from
 // hanging the start-up; it, a directory or a device is refused as a path error.
-void TextFiles::OpenInput(const std::string& name, int number) {
-    if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenInput");
+FileDescriptor TextFiles::OpenForInput(const std::string& name) const {
     FileDescriptor fd(::open(Resolve(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) Fail(errno, "OpenInput");
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) Fail(errno, "OpenInput");
     if (!S_ISREG(st.st_mode)) throw PlatformError(ErrorCode::PathFileAccessError, "OpenInput");
+    return fd;
+}
+
+void TextFiles::OpenInput(const std::string& name, int number) {
+    if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenInput");
+    std::optional<std::string> memory;
+    if (preset_ && SameIgnoringCase(preset_->first, name)) {
+        FileStart start = std::move(preset_->second);
+        preset_.reset();
+        if (start.kind == FileStart::Kind::Absent) throw PlatformError(ErrorCode::FileNotFound, "OpenInput");
+        if (start.kind == FileStart::Kind::Refused) throw PlatformError(start.refusal, "OpenInput");
+        memory = std::move(start.bytes);
+    }
+    FileDescriptor fd = memory ? FileDescriptor() : OpenForInput(name);
     open_.emplace();
     open_->mode = Mode::Input;
     open_->number = number;
     open_->fd = std::move(fd);
+    open_->memory = std::move(memory);
 }
+
+FileStart TextFiles::ReadStart(const std::string& name) const {
+    FileStart start;
+    try {
+        const FileDescriptor fd = OpenForInput(name);
+        char buffer[4096];
+        while (start.bytes.size() < kMaxInputBytes) {
+            const std::size_t room = std::min<std::size_t>(sizeof buffer, kMaxInputBytes - start.bytes.size());
+            const ssize_t n = ::read(fd.get(), buffer, room);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return {FileStart::Kind::Refused, ErrorCode::DeviceIoError, ""};
+            if (n == 0) break;
+            start.bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+        start.kind = FileStart::Kind::Bytes;
+    } catch (const PlatformError& e) {
+        if (e.code() != ErrorCode::FileNotFound) start = {FileStart::Kind::Refused, e.code(), ""};
+    }
+    return start;
+}
+
+void TextFiles::PresetInput(const std::string& name, FileStart start) { preset_.emplace(name, std::move(start)); }
 
 void TextFiles::OpenOutput(const std::string& name, int number) {
     if (open_) throw PlatformError(ErrorCode::FileAlreadyOpen, "OpenOutput");
@@ -230,7 +267,14 @@ int TextFiles::Peek(Open& f) {
             f.eof = true;
             break;
         }
-        const ssize_t n = ::read(f.fd.get(), f.buffer.data(), room);
+        ssize_t n = 0;
+        if (f.memory) {
+            n = static_cast<ssize_t>(std::min(room, f.memory->size() - f.memory_at));
+            f.memory->copy(f.buffer.data(), static_cast<std::size_t>(n), f.memory_at);
+            f.memory_at += static_cast<std::size_t>(n);
+        } else {
+            n = ::read(f.fd.get(), f.buffer.data(), room);
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw PlatformError(ErrorCode::DeviceIoError, "ReadInteger");
         f.begin = 0;

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/error.h"
+
 namespace keno {
 
 // Departure: an input file is read up to its first kMaxInputBytes and a field keeps its
@@ -39,6 +41,16 @@ private:
     int fd_;
 };
 
+// What an input file held when the run began: a recording keeps it, and its replay reads it
+// back in place of whatever the folder holds then.
+struct FileStart {
+    enum class Kind { Absent, Refused, Bytes };
+    Kind kind = Kind::Absent;
+    ErrorCode refusal = ErrorCode::PathFileAccessError;  // Refused: what opening it raised
+    std::string bytes{};                                 // Bytes: its first kMaxInputBytes
+    bool operator==(const FileStart&) const = default;
+};
+
 class TextFiles {
 public:
     explicit TextFiles(std::filesystem::path directory = ".");
@@ -61,6 +73,12 @@ public:
     // case (an exact match first), or `name` itself when there is none.
     std::filesystem::path Resolve(const std::string& name) const;
 
+    // The file `name` as OpenInput finds it now. A read that fails part-way counts as a
+    // refusal with "Device I/O error".
+    FileStart ReadStart(const std::string& name) const;
+    // From now on, the next OpenInput of `name` reads `start` instead of the folder's file.
+    void PresetInput(const std::string& name, FileStart start);
+
 private:
     enum class Mode { Input, Output };
     struct Open {
@@ -78,7 +96,11 @@ private:
         std::size_t begin = 0, end = 0;
         std::uintmax_t read_total = 0;
         bool eof = false;
+        std::optional<std::string> memory;  // input from a preset instead of fd
+        std::size_t memory_at = 0;
     };
+    // The regular file `name` opened for reading; throws PlatformError.
+    FileDescriptor OpenForInput(const std::string& name) const;
     Open& Require(int number, Mode mode, const char* where);
     // The next byte of an input file without taking it, or -1 at its end.
     int Peek(Open& file);
@@ -86,6 +108,7 @@ private:
 
     std::filesystem::path directory_;
     std::optional<Open> open_;
+    std::optional<std::pair<std::string, FileStart>> preset_;
 };
 
 }  // namespace keno

@@ -4,7 +4,7 @@
 // the sound servers, D-Bus). The module uses the core of the executable that loads it.
 #include <stdexcept>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "platform/window_options.h"
 
 namespace keno {
@@ -15,17 +15,18 @@ struct NoDisplay : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What the module runs: `play` (the whole game, returning its exit status) in a window.
-using PlayInWindow = int(const PlatformSetup& setup, const WindowOptions& options, int (*play)());
+// What the module makes: the window's backend, its window open, for the caller to delete;
+// throws NoDisplay when there is no display.
+using MakeWindowBackend = Backend*(const WindowOptions& options);
 
 inline constexpr const char* kWindowModuleFile = "keno-window.so";
-inline constexpr const char* kPlayInWindowName = "keno_play_in_window";
+inline constexpr const char* kMakeWindowBackendName = "keno_make_window_backend";
 
 // Loads the module from beside the executable (a build tree) or from where it is installed;
 // throws NoDisplay saying why when it cannot.
-PlayInWindow* LoadWindowModule();
+MakeWindowBackend* LoadWindowModule();
 
 }  // namespace keno
 
-// The module's one entry, named kPlayInWindowName.
-extern "C" keno::PlayInWindow keno_play_in_window;
+// The module's one entry, named kMakeWindowBackendName.
+extern "C" keno::MakeWindowBackend keno_make_window_backend;

@@ -40,6 +40,10 @@ public:
                 const std::optional<std::filesystem::path>& state,
                 const std::optional<std::filesystem::path>& screenshot);
 
+    // Traces an input delivered by another than the script (a replay), as the script line
+    // that would have delivered it.
+    void TraceInput(const std::string& line) { Trace({{"t_us", t_us_}, {"input", line}}); }
+
     // The state dump: the game's fields, the clock and the text grid.
     nlohmann::json State() const;
 

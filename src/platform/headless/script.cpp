@@ -1,36 +1,16 @@
 #include "platform/headless/script.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <sstream>
 
 #include "platform/day_clock.h"
 #include "platform/keys.h"
 #include "platform/number_text.h"
+#include "platform/read_file.h"
 
 namespace keno {
 namespace {
-
-const std::map<std::string, std::string>& NamedKeys() {
-    static const std::map<std::string, std::string> keys = [] {
-        std::map<std::string, std::string> k{
-            {"Enter", "\r"}, {"Esc", "\x1b"}, {"Backspace", "\b"}, {"Tab", "\t"}, {"Space", " "},
-            {"Up", ExtendedKey(scan::kUp)}, {"Down", ExtendedKey(scan::kDown)},
-            {"Left", ExtendedKey(scan::kLeft)}, {"Right", ExtendedKey(scan::kRight)},
-            {"Home", ExtendedKey(scan::kHome)}, {"End", ExtendedKey(scan::kEnd)},
-            {"PgUp", ExtendedKey(scan::kPgUp)}, {"PgDn", ExtendedKey(scan::kPgDn)},
-            {"Ins", ExtendedKey(scan::kIns)}, {"Del", ExtendedKey(scan::kDel)},
-            {"F11", ExtendedKey(scan::kF11)}, {"F12", ExtendedKey(scan::kF12)}};
-        for (int f = 1; f <= 10; ++f) k["F" + std::to_string(f)] = ExtendedKey(scan::kF1 + f - 1);
-        return k;
-    }();
-    return keys;
-}
 
 [[noreturn]] void Bad(int line, const std::string& why) {
     throw ScriptError("script line " + std::to_string(line) + ": " + why);
@@ -54,28 +34,6 @@ ScriptLine Key(int number, const std::string& key, const std::string& text) {
 }
 
 }  // namespace
-
-// Departure: a bad line is echoed escaped and cut short, never raw: a line may be a
-// megabyte long or hold NUL and control bytes.
-std::string Escaped(std::string_view text) {
-    constexpr std::size_t kShown = 80;
-    std::string out;
-    for (const char c : text) {
-        if (out.size() >= kShown) return out + "...";
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\' || c == '\'') {
-            out += '\\';
-            out += c;
-        } else if (IsPrintable(c)) {
-            out += c;
-        } else {
-            out += "\\x";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 15];
-        }
-    }
-    return out;
-}
 
 std::vector<ScriptLine> ParseScript(const std::string& text) {
     std::vector<ScriptLine> lines;
@@ -140,25 +98,14 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
     return lines;
 }
 
-// Read with plain reads, so that a failing one (a directory reads as EISDIR) is an error
-// and not an empty script. A pipe is fine: `--script <(...)` reads to its end.
 std::vector<ScriptLine> LoadScript(const std::filesystem::path& file) {
     const std::string name = Escaped(file.string());
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw ScriptError("cannot read script " + name);
     std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || text.size() + static_cast<std::size_t>(n) > kMaxScriptBytes) {
-            ::close(fd);
-            if (n == 0) break;
-            throw ScriptError(n < 0 ? "cannot read script " + name
-                                    : "script " + name + " is longer than " + std::to_string(kMaxScriptBytes) +
-                                          " bytes");
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
+    switch (ReadWholeFile(file, kMaxScriptBytes, text)) {
+    case FileRead::Ok: break;
+    case FileRead::Unreadable: throw ScriptError("cannot read script " + name);
+    case FileRead::TooLong:
+        throw ScriptError("script " + name + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
     }
     return ParseScript(text);
 }

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/escaped.h"
+
 namespace keno {
 
 // Departure: the waits of a script add up to at most this many seconds (about 31 years),
@@ -54,9 +56,5 @@ std::vector<ScriptLine> LoadScript(const std::filesystem::path& file);
 
 // How one character of a type line is traced: as the key line of that character.
 inline std::string TypedKeyLine(char c) { return std::string("key ") + c; }
-
-// `text` fit for a message: control and non-ASCII bytes, backslash and quote escaped
-// (\xNN), cut to about 80 characters with "..." after it.
-std::string Escaped(std::string_view text);
 
 }  // namespace keno

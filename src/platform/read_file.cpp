@@ -1,0 +1,25 @@
+#include "platform/read_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace keno {
+
+FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t max_bytes, std::string& text) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return FileRead::Unreadable;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || text.size() + static_cast<std::size_t>(n) > max_bytes) {
+            ::close(fd);
+            return n == 0 ? FileRead::Ok : n < 0 ? FileRead::Unreadable : FileRead::TooLong;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace keno

@@ -1,0 +1,44 @@
+#include "platform/record/digest.h"
+
+#include <cstdint>
+#include <span>
+
+#include "platform/number_text.h"
+#include "platform/page.h"
+
+namespace keno {
+namespace {
+
+// 64-bit FNV-1a, as 16 hex digits.
+std::string Fnv1a(std::span<const uint8_t> bytes) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (const uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3u;
+    std::string hex(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) hex[i] = kHexDigits[hash & 15];
+    return hex;
+}
+
+}  // namespace
+
+nlohmann::ordered_json FinalDigest(const Page& page, const GameFieldsWriter& game_fields, const std::string& ended,
+                                   int exit_code, const std::string& error) {
+    nlohmann::ordered_json digest = {{"ended", ended}, {"exit_code", exit_code}};
+    if (!error.empty()) digest["error"] = error;
+    nlohmann::json fields = nlohmann::json::object();
+    if (game_fields) game_fields(fields);
+    for (const auto& [name, value] : fields.items()) digest[name] = value;
+    std::vector<uint8_t> text, ink;
+    for (int row = 1; row <= page.Rows(); ++row) {
+        for (int column = 1; column <= page.Columns(); ++column) {
+            text.push_back(page.TextAt(row, column));
+            ink.push_back(page.InkAt(row, column));
+        }
+    }
+    digest["grid"] = {page.Columns(), page.Rows()};
+    digest["text"] = Fnv1a(text);
+    digest["ink"] = Fnv1a(ink);
+    digest["page"] = Fnv1a(page.Pixels());
+    return digest;
+}
+
+}  // namespace keno

@@ -1,0 +1,107 @@
+#include "platform/record/recorder.h"
+
+#include "platform/error.h"
+
+namespace keno {
+namespace {
+
+RecordingSetup WithStart(RecordingSetup setup, Backend& inner) {
+    setup.start_hundredths = inner.StartHundredths();
+    return setup;
+}
+
+}  // namespace
+
+Recorder::Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup)
+    : WrappingBackend(inner), writer_(sink, WithStart(std::move(setup), inner)), clock_(inner.StartHundredths()) {}
+
+template <typename Call>
+auto Recorder::Forward(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const ProgramEnd&) {
+        Write({RecordedEvent::Kind::Ended});
+        throw;
+    } catch (const InputExhausted&) {
+        Write({RecordedEvent::Kind::Exhausted});
+        throw;
+    }
+}
+
+int64_t Recorder::StartHundredths() {
+    Count();
+    return inner_.StartHundredths();
+}
+
+int64_t Recorder::ClockHundredths() {
+    Count();
+    const int64_t hundredths = inner_.ClockHundredths();
+    if (hundredths != clock_) {
+        RecordedEvent event{RecordedEvent::Kind::Clock};
+        event.hundredths = hundredths;
+        Write(event);
+        clock_ = hundredths;
+    }
+    return hundredths;
+}
+
+void Recorder::WaitUntil(int64_t t_us) {
+    Count();
+    Forward([&] { inner_.WaitUntil(t_us); });
+}
+
+void Recorder::WaitForInput() {
+    Count();
+    Forward([&] { inner_.WaitForInput(); });
+}
+
+void Recorder::PushKey(const std::string& key) {
+    RecordedEvent event{RecordedEvent::Kind::Key};
+    event.key = key;
+    Write(event);
+    Input().PushKey(key);
+}
+
+void Recorder::MovePointer(int x, int y) {
+    RecordedEvent event{RecordedEvent::Kind::Move};
+    event.x = x;
+    event.y = y;
+    event.call = Calls();
+    event.t_us = inner_.NowMicros();
+    held_move_ = event;
+    Input().MovePointer(x, y);
+}
+
+void Recorder::PressButtons(int buttons) {
+    RecordedEvent event{RecordedEvent::Kind::Press};
+    event.buttons = buttons;
+    Write(event);
+    Input().PressButtons(buttons);
+}
+
+void Recorder::ReleaseButtons(int buttons) {
+    RecordedEvent event{RecordedEvent::Kind::Release};
+    event.buttons = buttons;
+    Write(event);
+    Input().ReleaseButtons(buttons);
+}
+
+void Recorder::Write(RecordedEvent event) {
+    WriteHeldMove();
+    event.call = Calls();
+    event.t_us = inner_.NowMicros();
+    writer_.Event(event);
+}
+
+void Recorder::WriteHeldMove() {
+    if (!held_move_) return;
+    writer_.Event(*held_move_);
+    held_move_.reset();
+}
+
+void Recorder::Finish(const nlohmann::ordered_json& digest) {
+    WriteHeldMove();
+    writer_.End(digest);
+}
+
+}  // namespace keno

@@ -1,0 +1,52 @@
+#pragma once
+// The recording backend: it stands between the core and the backend that really runs the
+// session (the window, the terminal, a script), forwards every call and every input unchanged,
+// and writes what the game observes from outside into a recording as it goes: each key and
+// pointer event with the number of the core's backend call it was delivered in, and each clock
+// read that returned a new value. The game's sequence of backend calls depends only on its
+// input and its clock reads, so a replay that delivers each event in the same call plays the
+// same game. Nothing is written for tones or idle time.
+#include <cstdint>
+#include <optional>
+
+#include "platform/record/recording.h"
+#include "platform/record/wrapping_backend.h"
+
+namespace keno {
+
+class Recorder final : public WrappingBackend {
+public:
+    // Writes the header at once; its start time is the wrapped backend's.
+    Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup);
+
+    int64_t StartHundredths() override;
+    int64_t ClockHundredths() override;
+    void WaitUntil(int64_t t_us) override;
+    void WaitForInput() override;
+
+    // At the end of the run: the digest of its final page and state (digest.h).
+    void Finish(const nlohmann::ordered_json& digest);
+
+private:
+    void PushKey(const std::string& key) override;
+    void MovePointer(int x, int y) override;
+    void PressButtons(int buttons) override;
+    void ReleaseButtons(int buttons) override;
+
+    // A pointer move held back from the call before is written.
+    void CallStarted() override { WriteHeldMove(); }
+    void Write(RecordedEvent event);
+    void WriteHeldMove();
+    // Runs `call` on the wrapped backend; an end of the run it throws is recorded, then
+    // thrown on.
+    template <typename Call>
+    auto Forward(Call call) -> decltype(call());
+
+    RecordingWriter writer_;
+    int64_t clock_;  // the last clock value written (at first, the start)
+    // Moves within one call reach the core as one: only the last is written, once the call
+    // has another event or is over.
+    std::optional<RecordedEvent> held_move_;
+};
+
+}  // namespace keno

@@ -1,0 +1,125 @@
+#include "platform/record/replayer.h"
+
+#include "platform/error.h"
+#include "platform/escaped.h"
+#include "platform/keys.h"
+
+namespace keno {
+
+Replayer::Replayer(Backend& inner, const Recording& recording, Options options)
+    : WrappingBackend(inner),
+      recording_(recording),
+      options_(std::move(options)),
+      clock_(recording.setup.start_hundredths) {}
+
+// The wrapped backend ends the run itself when the window is closed or a signal comes.
+void Replayer::Wait(const std::function<void()>& wait) {
+    try {
+        wait();
+    } catch (const ProgramEnd&) {
+        stopped_ = true;
+        throw;
+    }
+    if (stopped_) throw ProgramEnd{};
+}
+
+// Events of earlier calls (only a replay gone astray has them) go in the next call.
+void Replayer::CallStarted() {
+    const std::vector<RecordedEvent>& events = recording_.events;
+    while (next_ < events.size() && events[next_].call <= Calls()) {
+        const RecordedEvent& e = events[next_];
+        if (e.kind == RecordedEvent::Kind::Clock) {
+            clock_ = e.hundredths;
+            ++next_;
+            continue;
+        }
+        Wait([&] { inner_.WaitUntil(e.t_us); });
+        std::size_t used = 1;
+        const std::string line = Describe(next_, used);
+        if (options_.on_input && !line.empty()) options_.on_input(line);
+        for (const std::size_t end = next_ + used; next_ < end;) Deliver(events[next_++]);
+    }
+}
+
+void Replayer::Deliver(const RecordedEvent& e) {
+    switch (e.kind) {
+    case RecordedEvent::Kind::Key: Input().PushKey(e.key); break;
+    case RecordedEvent::Kind::Move: Input().MovePointer(e.x, e.y); break;
+    case RecordedEvent::Kind::Press: Input().PressButtons(e.buttons); break;
+    case RecordedEvent::Kind::Release: Input().ReleaseButtons(e.buttons); break;
+    case RecordedEvent::Kind::Ended: throw ProgramEnd{};
+    case RecordedEvent::Kind::Exhausted: RunOut();
+    case RecordedEvent::Kind::Clock: break;
+    }
+}
+
+void Replayer::RunOut() {
+    if (!options_.hold_at_end) throw InputExhausted{};
+    for (;;) {
+        Wait([&] { inner_.WaitForInput(); });
+    }
+}
+
+std::string Replayer::Describe(std::size_t first, std::size_t& used) const {
+    const std::vector<RecordedEvent>& events = recording_.events;
+    const RecordedEvent& e = events[first];
+    used = 1;
+    switch (e.kind) {
+    case RecordedEvent::Kind::Key: {
+        const std::string name = KeyName(e.key);
+        return "key " + (name.empty() ? Escaped(e.key) : name);
+    }
+    case RecordedEvent::Kind::Move:
+        if (first + 2 < events.size() && events[first + 1].kind == RecordedEvent::Kind::Press &&
+            events[first + 2].kind == RecordedEvent::Kind::Release && events[first + 1].call == e.call &&
+            events[first + 2].call == e.call && events[first + 1].buttons == events[first + 2].buttons) {
+            used = 3;
+            const int b = events[first + 1].buttons;
+            return "click " + std::to_string(e.x) + " " + std::to_string(e.y) + (b == 1 ? "" : " " + std::to_string(b));
+        }
+        return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case RecordedEvent::Kind::Press: return "press " + std::to_string(e.buttons);
+    case RecordedEvent::Kind::Release: return "release " + std::to_string(e.buttons);
+    default: return "";
+    }
+}
+
+int64_t Replayer::StartHundredths() {
+    Count();
+    return recording_.setup.start_hundredths;
+}
+
+int64_t Replayer::ClockHundredths() {
+    Count();
+    return clock_;
+}
+
+void Replayer::WaitUntil(int64_t t_us) {
+    Count();
+    Wait([&] { inner_.WaitUntil(t_us); });
+}
+
+// The recorded run found input here, or woke for nothing; once the events are used up, no
+// input will come. The backends wake the game only with input, so a replay that waits for
+// nothing this often has gone astray (a recording whose next event lies ever so many calls
+// ahead would otherwise keep it polling without end): it ends there, its events left over.
+void Replayer::WaitForInput() {
+    const std::size_t before = next_;
+    Count();
+    if (next_ != before) {
+        empty_waits_ = 0;
+        return;
+    }
+    if (next_ < recording_.events.size() && ++empty_waits_ <= kMaxEmptyWaits) return;
+    RunOut();
+}
+
+std::optional<std::string> Replayer::Difference(const nlohmann::ordered_json& digest) const {
+    if (next_ < recording_.events.size())
+        return "the replay ended with " + std::to_string(recording_.events.size() - next_) + " event" +
+               (recording_.events.size() - next_ == 1 ? "" : "s") + " of the recording left";
+    if (!recording_.end) return std::nullopt;
+    return FirstDifference(*recording_.end, digest);
+}
+
+}  // namespace keno

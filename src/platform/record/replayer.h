@@ -1,0 +1,73 @@
+#pragma once
+// The replaying backend: it plays a recording back through the backend it wraps. The wrapped
+// backend keeps the clock, shows the page and sounds the tones (the headless one on its
+// virtual clock, the window in real time); the replayer counts the core's backend calls as
+// the recorder did and delivers each recorded event in the call it came in, at its recorded
+// time, and answers each clock read with the recorded value. Input from the wrapped backend
+// (a key or a click in the window) stops the replay.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/record/recording.h"
+#include "platform/record/wrapping_backend.h"
+
+namespace keno {
+
+class Replayer final : public WrappingBackend {
+public:
+    struct Options {
+        // Once the events are used up (or the recorded script ran out), wait for a key or the
+        // close button instead of ending the run as a script at its end does (the window
+        // shows the last frame).
+        bool hold_at_end = false;
+        // Told of each delivered input, written as a script line ("key Enter", "click 60 440").
+        std::function<void(const std::string&)> on_input{};
+    };
+
+    Replayer(Backend& inner, const Recording& recording, Options options);
+
+    int64_t StartHundredths() override;
+    int64_t ClockHundredths() override;
+    void WaitUntil(int64_t t_us) override;
+    void WaitForInput() override;
+
+    // The verdict at the end of the replay, given the digest of how it ended: nothing when
+    // it matches the recording (or the recorded run did not end and every event was
+    // delivered), else what differs first.
+    std::optional<std::string> Difference(const nlohmann::ordered_json& digest) const;
+    bool RecordedRunEnded() const { return recording_.end.has_value(); }
+    // The viewer stopped the replay before the recording's end (a key, a click, the close
+    // button, a signal).
+    bool Stopped() const { return stopped_; }
+
+private:
+    void PushKey(const std::string&) override { stopped_ = true; }
+    void MovePointer(int, int) override {}
+    void PressButtons(int) override { stopped_ = true; }
+    void ReleaseButtons(int) override {}
+
+    // Delivers the events recorded in the call.
+    void CallStarted() override;
+    // Hands one event to the core (an end of the run is thrown).
+    void Deliver(const RecordedEvent& event);
+    // No more input will come: ends the run as a script at its end does, or holds the last
+    // frame until the viewer stops the replay.
+    [[noreturn]] void RunOut();
+    // Runs a wait of the wrapped backend; ends the run when the viewer asked for it.
+    void Wait(const std::function<void()>& wait);
+    // The script line of the events from `first` on in this call; sets `used` to how many
+    // it covers (a move, a press and a release of the same buttons are one click).
+    std::string Describe(std::size_t first, std::size_t& used) const;
+
+    const Recording& recording_;
+    Options options_;
+    std::size_t next_ = 0;  // the next event to deliver
+    static constexpr int kMaxEmptyWaits = 100'000;
+    int empty_waits_ = 0;  // waits for input in a row that found no event
+    int64_t clock_;
+    bool stopped_ = false;
+};
+
+}  // namespace keno
