@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +21,9 @@
 #include "platform/record/digest.h"
 #include "platform/record/recording.h"
 #include "platform/record/replayer.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/window_module.h"
 #include "recorded_run.h"
 #include "state/picks_file.h"
 #include "state/state_dump.h"
@@ -64,10 +65,15 @@ int RunOnTerminal(const Options& o) {
     return PlayOn(terminal, o, setup);
 }
 
+// The window's backend, made by the window module, its window open.
+std::unique_ptr<keno::Backend> OpenWindow(const Options& o) {
+    return std::unique_ptr<keno::Backend>(keno::LoadWindowModule()(o.desktop));
+}
+
 int RunDesktop(const Options& o) {
     try {
-        keno::SdlBackend window(o.desktop);
-        return PlayOn(window, o, o.setup);
+        const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+        return PlayOn(*window, o, o.setup);
     } catch (const keno::NoDisplay& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return RunOnTerminal(o);
@@ -114,8 +120,8 @@ int ReplayHeadless(const Options& o) {
 
 int ReplayInWindow(const Options& o) {
     const keno::Recording recording = keno::LoadRecording(*o.replay);
-    keno::SdlBackend window(o.desktop);
-    return Replay(window, recording, o, {true, {}});
+    const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+    return Replay(*window, recording, o, {true, {}});
 }
 
 // How far the odds of the game's own draw have come, on a terminal once they take longer

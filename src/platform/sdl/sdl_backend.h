@@ -19,14 +19,10 @@
 #include "platform/sdl/device_clock.h"
 #include "platform/square_wave.h"
 #include "platform/system_clock.h"
+#include "platform/window_module.h"
 #include "platform/window_options.h"
 
 namespace keno {
-
-// There is no display to open a window on (SDL has none, or only drivers that show nothing).
-struct NoDisplay : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class SdlBackend : public Backend {
 public:
