@@ -1,6 +1,5 @@
 // The web tests' harness: the built folder served on 127.0.0.1, Debian's Chromium driven
 // through puppeteer-core, and the page's canvas and state read back.
-import { spawnSync } from "node:child_process";
 import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
