@@ -2,6 +2,9 @@
 // a run does between its tones, which on the virtual clock take no time at all.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "board/board.h"
 #include "draw/pay_winnings.h"
 #include "draw/play_round.h"
@@ -16,8 +19,8 @@ namespace {
 // A printed board with ten picks at a bet of 4, on a headless platform with no trace.
 class Table {
 public:
-    explicit Table(int16_t sound_off = 0) : session_(PlatformSetup{}, Script{}, 43200 * 100,
-                                                     std::nullopt, nullptr) {
+    explicit Table(int16_t sound_off = 0, const std::optional<std::filesystem::path>& trace = std::nullopt)
+        : session_(PlatformSetup{}, Script{}, 43200 * 100, trace, nullptr) {
         game = GameState{};
         ReadBoardLines();
         DrawBoard();
@@ -103,6 +106,18 @@ void BM_CountUp40000SoundOn(benchmark::State& state) {
     for (auto _ : state) PayWinnings();
 }
 BENCHMARK(BM_CountUp40000SoundOn)->Unit(benchmark::kMillisecond);
+
+// The same with a trace: 80000 tone lines written to a file.
+void BM_CountUp40000SoundOnTraced(benchmark::State& state) {
+    const std::filesystem::path trace = std::filesystem::temp_directory_path() / "keno_bench_trace.jsonl";
+    {
+        Table t(0, trace);
+        game.hits = 10;
+        for (auto _ : state) PayWinnings();
+    }
+    std::filesystem::remove(trace);
+}
+BENCHMARK(BM_CountUp40000SoundOnTraced)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace keno

@@ -2,7 +2,7 @@
 // of the script, never by a fatal error unless the saved picks lie off the board. The script is
 // cut after kMaxInputs inputs (each character of a type line is one) so that every run is
 // short, and its screenshot and state lines are dropped: the target writes no files of the
-// script's choosing.
+// script's choosing. Every fill of the run is checked against the reference fill.
 // Input: the script, then (taken from the end) one byte of options and three of the clock.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -16,6 +16,7 @@
 #include "fuzz_platform.h"
 #include "game/run.h"
 #include "platform/headless/script.h"
+#include "reference/reference_fill.h"
 #include "state/picks_file.h"
 
 namespace {
@@ -91,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setup.mouse = Mouse(options);
     setup.vga = (options & 0x18) != 0x18;
     keno::fuzz::Run run(std::move(script), setup, clock);
+    const keno::test::FillCheck fills;
     const keno::RunOutcome outcome = keno::PlayGame();
+    if (fills.differing != 0) keno::fuzz::Broken("a fill differs from the reference: " + fills.first_difference);
     if (outcome.ended == keno::RunEnd::Error && picks != kOffBoardPicks)
         keno::fuzz::Broken("the run ended in a fatal error: " + outcome.error);
     return 0;

@@ -28,9 +28,12 @@ void Note(const char* what) {
     }
 }
 
+// The game loads SDL with its window module, out of the preloaded hooks' sight: the real
+// function is taken from the SDL already loaded by then.
 template <typename Function>
 Function Real(const char* name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    return reinterpret_cast<Function>(dlsym(sdl ? sdl : RTLD_NEXT, name));
 }
 
 int Saw(int got, const SDL_Event* event) {

@@ -152,7 +152,7 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { o.screenshot = v; }},
     {"--state", "JSON", Group::Headless, "at the end, every game field, the clock and the text grid",
      [](Options& o, const std::string& v) { o.state = v; }},
-    {"--trace", "JSONL", Group::Headless, "every tone, beep and delivered input line as it happens",
+    {"--trace", "JSONL", Group::Headless, "every tone, beep and delivered input line, out at every input wait",
      [](Options& o, const std::string& v) { o.trace = v; }},
     {"--odds", nullptr, Group::Info,
      "the exact chance and the pay of every winning number of hits, and the return to player",

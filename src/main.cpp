@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -21,12 +22,12 @@
 #include "platform/platform.h"
 #include "platform/process_start.h"
 #include "platform/record/digest.h"
-#include "platform/record/recorder.h"
 #include "platform/record/recording.h"
 #include "platform/record/replayer.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/window_module.h"
+#include "recorded_run.h"
 #include "state/picks_file.h"
 #include "state/state_dump.h"
 
@@ -49,18 +50,7 @@ int PlayOn(keno::Backend& backend, const Options& o, const keno::PlatformSetup& 
     keno::FileSink sink(*o.record);
     if (sink.Path() != *o.record)
         std::cerr << "keno: " << o.record->string() << " exists; recording to " << sink.Path().string() << "\n";
-    // Departure: the recorded run reads its picks file as the recording keeps it, so that it
-    // and every replay see the same bytes; a read that fails part-way (an I/O error) is then
-    // reported at the opening of the file rather than at the number it was reading.
-    const keno::FileStart picks = keno::TextFiles(setup.directory).ReadStart(keno::kPicksFile);
-    keno::Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0});
-    keno::Session<keno::Backend&> session(setup, recorder);
-    session.platform.files.PresetInput(keno::kPicksFile, picks);
-    const keno::RunOutcome outcome = keno::PlayGame();
-    recorder.Finish(keno::FinalDigest(session.platform.page, keno::AddGameFields, keno::RunEndName(outcome.ended),
-                                      outcome.exit_code, outcome.error));
-    if (finish) finish(outcome);
-    return outcome.exit_code;
+    return keno::PlayRecorded(backend, sink, setup, finish).exit_code;
 }
 
 int RunHeadless(const Options& o) {
@@ -84,10 +74,15 @@ int RunOnTerminal(const Options& o) {
     return PlayOn(terminal, o, setup);
 }
 
+// The window's backend, made by the window module, its window open.
+std::unique_ptr<keno::Backend> OpenWindow(const Options& o) {
+    return std::unique_ptr<keno::Backend>(keno::LoadWindowModule()(o.desktop));
+}
+
 int RunDesktop(const Options& o) {
     try {
-        keno::SdlBackend window(o.desktop);
-        return PlayOn(window, o, o.setup);
+        const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+        return PlayOn(*window, o, o.setup);
     } catch (const keno::NoDisplay& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return RunOnTerminal(o);
@@ -134,8 +129,8 @@ int ReplayHeadless(const Options& o) {
 
 int ReplayInWindow(const Options& o) {
     const keno::Recording recording = keno::LoadRecording(*o.replay);
-    keno::SdlBackend window(o.desktop);
-    return Replay(window, recording, o, {true, {}});
+    const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+    return Replay(*window, recording, o, {true, {}});
 }
 
 // How far the odds of the game's own draw have come, on a terminal once they take longer

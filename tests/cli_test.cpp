@@ -1,5 +1,6 @@
 // The game binary's command line: options, exit statuses and the headless outputs.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "command_line.h"
 #include "exit_status.h"
 #include "harness.h"
+#include "platform/window_module.h"
 
 namespace keno {
 namespace {
@@ -344,6 +346,39 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"OddsIntoAFullDisk", "--odds --json 2>&1 >/dev/full; exit $?", ExitStatus::Output,
                    "keno: cannot write standard output"}),
     [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.name); });
+
+// Only a window loads the window's module and SDL with it. The dynamic loader's own report
+// (LD_DEBUG) names every library a run loads, at start-up or later.
+TEST(CommandLine, OnlyAWindowLoadsSdl) {
+    TempDir dir;
+    WriteFile(dir / "s.txt", "key x\nkey 1\nkey S\nkey Q\n");
+    const auto loaded = [&](std::vector<std::string> args, bool display) {
+        args.insert(args.begin(), KENO_BINARY);
+        return test::RunProgram(dir.path(), args, [display] {
+                   setenv("LD_DEBUG", "libs", 1);
+                   if (!display) {
+                       unsetenv("DISPLAY");
+                       unsetenv("WAYLAND_DISPLAY");
+                   }
+                   const int none = open("/dev/null", O_RDONLY);
+                   dup2(none, 0);
+               })
+            .output;
+    };
+    const std::vector<std::string> runs[] = {{"--headless", "--script", "s.txt"}, {"--odds"}, {"--help"}, {"--version"}};
+    for (const std::vector<std::string>& args : runs) {
+        const std::string libraries = loaded(args, true);
+        EXPECT_NE(libraries.find("calling init: "), std::string::npos) << args[0] << ": no report from the loader";
+        EXPECT_EQ(libraries.find("SDL"), std::string::npos) << args[0] << ":\n" << libraries;
+        EXPECT_EQ(libraries.find(kWindowModuleFile), std::string::npos) << args[0];
+    }
+    // Without a display the game loads the module, finds no display and runs on the terminal.
+    const std::string window = loaded({}, false);
+    EXPECT_NE(window.find(std::string("calling init: ") + KENO_BINARY_DIR + "/" + kWindowModuleFile),
+              std::string::npos) << window;
+    EXPECT_NE(window.find("libSDL2"), std::string::npos);
+    EXPECT_NE(window.find("keno: no display"), std::string::npos);
+}
 
 // Bad picks for --odds: the binary refuses them with status 2 and says why.
 struct BadPicksCase {

@@ -1,4 +1,4 @@
-// The span fill on small hand-made pages. '#' is the border colour (14), '.' colour 0, a
+// The span fill, and the reference fill it is checked against, on small hand-made pages. '#' is the border colour (14), '.' colour 0, a
 // digit or letter a-f that colour index.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fill.h"
+#include "reference/reference_fill.h"
 
 namespace keno {
 namespace {
@@ -37,8 +38,11 @@ class FillTest : public testing::TestWithParam<FillCase> {};
 TEST_P(FillTest, FillsExactlyTheReachablePixels) {
     const FillCase& c = GetParam();
     Picture page = Parse(c.before);
+    Picture reference = page;
     SpanFill(page.pixels, page.width, page.height, c.x, c.y, c.color, kBorder);
+    test::ReferenceSpanFill(reference.pixels, reference.width, reference.height, c.x, c.y, c.color, kBorder);
     EXPECT_EQ(page.pixels, Parse(c.after).pixels);
+    EXPECT_EQ(reference.pixels, Parse(c.after).pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(

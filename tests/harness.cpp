@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <stdexcept>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -220,6 +221,15 @@ GameFixture::GameFixture(const std::string& script) {
 }
 
 GameFixture::~GameFixture() = default;
+
+std::vector<std::string> GameFixture::TraceAtWait() {
+    try {
+        session_->backend.WaitForInput();
+    } catch (const InputExhausted&) {
+        return ReadLines(TracePath());
+    }
+    throw std::logic_error("TraceAtWait delivered a scripted input");
+}
 
 std::string GameFixture::Text(int row, int column, int length) const {
     std::string text;

@@ -111,8 +111,9 @@ public:
     const TempDir& dir() const { return dir_; }
     // Where the trace goes, outside the game's own directory.
     std::filesystem::path TracePath() const { return trace_dir_ / "trace.jsonl"; }
-    // The trace so far, one line per event as written.
-    std::vector<std::string> Trace() const { return ReadLines(TracePath()); }
+    // The trace as a reader sees it at the next input wait, one line per event: the backend
+    // waits for input (the script must have none left to deliver) and the file is read.
+    std::vector<std::string> TraceAtWait();
     // Row text of the grid from a column, as printed (code page 437 bytes, blanks for none).
     std::string Text(int row, int column, int length) const;
     std::string Text(const Field& f) const { return Text(f.row, f.column, f.width); }

@@ -54,6 +54,19 @@ TEST_F(Install, PutsTheGameInPlace) {
     EXPECT_TRUE(std::regex_match(Shell(Quoted(binary) + " --version").output, std::regex("keno [0-9.]+\\n")));
 }
 
+// The installed game finds its installed window module (here without a display, so that it
+// then runs on the terminal).
+TEST_F(Install, TheGameLoadsItsWindowModule) {
+    ASSERT_EQ(installed_.status, 0) << installed_.output;
+    const std::filesystem::path module = Root() / KENO_WINDOW_MODULE_DIR / "keno-window.so";
+    ASSERT_TRUE(std::filesystem::exists(module)) << module;
+    const Result run = Shell("cd " + Quoted(staged_->path()) + " && env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs " +
+                             Quoted(Root() / "bin/keno") + " </dev/null");
+    EXPECT_NE(run.output.find("calling init: " + module.lexically_normal().string()), std::string::npos)
+        << run.output.substr(0, 3000);
+    EXPECT_NE(run.output.find("keno: no display"), std::string::npos);
+}
+
 TEST_F(Install, MakesTheIconInEverySizeInTheGamesColors) {
     ASSERT_EQ(installed_.status, 0) << installed_.output;
     for (int size : {16, 32, 48, 64, 128, 256}) {

@@ -23,6 +23,7 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 
 constexpr const char* kVersionLine = "keno " KENO_VERSION "\n";
 constexpr const char* kInstalledBinary = "/usr/games/keno";
+constexpr const char* kInstalledWindowModule = "/usr/" KENO_WINDOW_MODULE_DIR "/keno-window.so";
 
 // One package for every test of the suite.
 class Package : public testing::Test {
@@ -56,7 +57,7 @@ test::ShellRun Package::built_;
 TEST_F(Package, HoldsTheGameItsEntryIconsAndManualPageInADebianGamesPlaces) {
     ASSERT_EQ(built_.status, 0) << built_.output;
     ASSERT_TRUE(std::filesystem::exists(Deb())) << built_.output;
-    std::set<std::string> want = {kInstalledBinary, "/usr/share/applications/keno.desktop",
+    std::set<std::string> want = {kInstalledBinary, kInstalledWindowModule, "/usr/share/applications/keno.desktop",
                                   "/usr/share/man/man6/keno.6.gz", "/usr/share/doc/keno/copyright",
                                   "/usr/share/doc/keno/changelog.gz"};
     for (int size : {16, 32, 48, 64, 128, 256})
@@ -123,6 +124,11 @@ TEST_F(Package, AptInstallsItTheInstalledGameRunsAndRemovalLeavesNothing) {
     EXPECT_EQ(odds.status, 0);
     EXPECT_EQ(odds.output, Shell("'" KENO_BINARY "' --odds").output);
     EXPECT_NE(odds.output.find("return to player: 331803/395395 = 83.9168%"), std::string::npos) << odds.output;
+    // Without a display the installed game loads its installed window module, then runs on the terminal.
+    const test::ShellRun window =
+        Shell(std::string("env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs ") + kInstalledBinary + " </dev/null");
+    EXPECT_NE(window.output.find(std::string("calling init: ") + kInstalledWindowModule), std::string::npos)
+        << window.output.substr(0, 3000);
     const std::set<std::string> files = Files();
     for (const std::string& file : files) EXPECT_TRUE(std::filesystem::exists(file)) << file;
 

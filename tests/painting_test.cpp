@@ -41,7 +41,7 @@ TEST_F(PaintingTest, DrawnCellsPlayTheirTonesHitsPrintTheCount) {
         game.speed = c.speed;
         game.hits = 7;
         PaintCell();
-        const nlohmann::json tone = nlohmann::json::parse(f.Trace().back());
+        const nlohmann::json tone = nlohmann::json::parse(f.TraceAtWait().back());
         EXPECT_EQ(tone["tone"], c.hz) << c.number << "/" << c.color;
         EXPECT_EQ(tone["ticks"].get<double>(), c.ticks) << c.number << "/" << c.color;
         if (c.number >= 1 && c.number <= 80) {
@@ -66,7 +66,7 @@ TEST_F(PaintingTest, CellsOffTheBoardPaintNothing) {
         PaintSlot();
     }
     EXPECT_EQ(f.platform().page.Pixels(), before);
-    EXPECT_TRUE(f.Trace().empty());
+    EXPECT_TRUE(f.TraceAtWait().empty());
 }
 
 TEST_F(PaintingTest, SlotsFillTheirWholeRegionOnly) {
@@ -83,9 +83,9 @@ TEST_F(PaintingTest, ClearBoardIsSilentAndLeavesItsLastValues) {
     game.cell_number = 5;
     game.cell_color = 4;
     PaintCell();
-    const std::size_t tones = f.Trace().size();
+    const std::size_t tones = f.TraceAtWait().size();
     ClearBoard();
-    EXPECT_EQ(f.Trace().size(), tones);
+    EXPECT_EQ(f.TraceAtWait().size(), tones);
     EXPECT_EQ(Pixel(CellFillPoint(5)), 1);
     EXPECT_EQ(game.cell_number, 80);
     EXPECT_EQ(game.slot_index, 20);

@@ -74,6 +74,15 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
         // What the erase before the game left beyond a shorter paid count is black.
         EXPECT_EQ(run.Ink(kPaidField.row, kPaidField.column + paid_width, kPaidField.width - paid_width),
                   std::string(kPaidField.width - paid_width, '0'));
+        // The count-up prints only the characters that change; the page is as if both fields
+        // were printed whole at the last step.
+        Page whole = run.page;
+        whole.SetColor(4);
+        whole.Locate(kCreditsField.row, kCreditsField.column);
+        whole.PrintText(credits_text, false);
+        whole.Locate(kPaidField.row, kPaidField.column);
+        whole.PrintText(paid, false);
+        EXPECT_EQ(whole.Pixels(), run.page.Pixels());
     } else {
         EXPECT_EQ(run.Ink(kCreditsField), "fffff");
         EXPECT_EQ(run.Ink(kPaidField), std::string(11, '0'));

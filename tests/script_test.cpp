@@ -42,7 +42,7 @@ TEST(Script, TypeDeliversOneKeyPerWait) {
         EXPECT_EQ(p.keys.Pop(), key);
     }
     EXPECT_THROW(p.backend.WaitForInput(), InputExhausted);
-    EXPECT_EQ(f.Trace(), (std::vector<std::string>{"{\"t_us\":0,\"input\":\"key a\"}",
+    EXPECT_EQ(f.TraceAtWait(), (std::vector<std::string>{"{\"t_us\":0,\"input\":\"key a\"}",
                                                    "{\"t_us\":0,\"input\":\"key b\"}",
                                                    "{\"t_us\":0,\"input\":\"key c\"}"}));
 }

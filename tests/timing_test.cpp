@@ -15,7 +15,7 @@ TEST(Tone, EachWaitsForTheOneBeforeAndReturnsAtOnce) {
     EXPECT_EQ(f.platform().backend.NowMicros(), 54945);  // returned as soon as it started
     Beep();
     Tone(30000, 2);
-    const std::vector<std::string> t = f.Trace();
+    const std::vector<std::string> t = f.TraceAtWait();
     ASSERT_EQ(t.size(), 4u);
     EXPECT_EQ(t[0], R"({"t_us":0,"tone":550,"ticks":1})");
     EXPECT_EQ(t[1], R"({"t_us":54945,"tone":900,"ticks":0.5})");
@@ -37,7 +37,7 @@ TEST(Tone, RefusesWhatTheSpeakerCannotPlay) {
     }
     Tone(37, 0);
     Tone(32767, 65535);
-    EXPECT_EQ(f.Trace().size(), 2u);
+    EXPECT_EQ(f.TraceAtWait().size(), 2u);
 }
 
 TEST(Timer, CountsHundredthsFromTheStartClockAndWrapsAtMidnight) {
@@ -71,7 +71,7 @@ TEST(ReadKey, WaitLinesMoveTheClockBeforeTheInput) {
     ReadKey();
     EXPECT_EQ(ReadKey(), "a");
     EXPECT_EQ(f.platform().backend.NowMicros(), 1'500'000);
-    EXPECT_EQ(f.Trace()[0], R"({"t_us":1500000,"input":"key a"})");
+    EXPECT_EQ(f.TraceAtWait()[0], R"({"t_us":1500000,"input":"key a"})");
 }
 
 TEST(EndProgram, CommitsAnOpenFileAndEnds) {

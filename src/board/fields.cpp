@@ -29,7 +29,7 @@ void ShowHits() { PrintNumberIn(kHitsField, kLightRed, game.hits); }
 void ShowPickCount() { PrintNumberIn(kPickCountField, kYellow, game.pick_count); }
 
 void ShowPaid(int color, int32_t count) {
-    PrintTextIn(kPaidField, color, "PAID");
+    PrintTextIn(kPaidField, color, kPaidLabel);
     PrintNumber(count);
 }
 

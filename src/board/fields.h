@@ -18,6 +18,7 @@ struct Field {
 inline constexpr Field kCreditsField{50, 67, 5};    // under "CREDITS"
 inline constexpr Field kBetField{50, 8, 3};         // under "BETS"
 inline constexpr Field kPaidField{52, 62, 11};      // "PAID" and the count, two rows below the credits
+inline constexpr std::string_view kPaidLabel = "PAID";
 inline constexpr Field kHitsField{53, 40, 4};       // under "HITS"
 inline constexpr Field kPickCountField{29, 8, 4};   // before "NUMBERS PICKED"
 inline constexpr Field kGameOverField{29, 64, 9};   // "GAME OVER", between the two halves

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "board/colors.h"
 #include "board/fields.h"
@@ -27,6 +29,28 @@ void StepSound(bool fast) {
     }
 }
 
+// A count that the count-up prints again at every step: after the first print, only the
+// characters that differ from the last are printed, which leaves the page as a whole print
+// would (nothing else draws on the board while the win is counted, and a shorter number leaves
+// the characters beyond it as they were either way).
+class CountField {
+public:
+    explicit CountField(const Field& field) : field_(field) {}
+
+    void Print(int color, int32_t n) {
+        std::string now = ScreenNumber(n);
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (i < shown_.size() && now[i] == shown_[i]) continue;
+            PrintTextIn({field_.row, field_.column + static_cast<int>(i), 1}, color, std::string_view(now).substr(i, 1));
+        }
+        shown_ = std::move(now);
+    }
+
+private:
+    Field field_;
+    std::string shown_;
+};
+
 }  // namespace
 
 void PayWinnings() {
@@ -35,6 +59,10 @@ void PayWinnings() {
     int16_t flash_color = 0;
     int16_t winner_row = 0;
     const bool fast = win >= kFastFrom;
+    // The credits, and the paid count after "PAID", which is printed once.
+    CountField credits(kCreditsField);
+    constexpr int kLabel = static_cast<int>(kPaidLabel.size());
+    CountField paid_count({kPaidField.row, kPaidField.column + kLabel, kPaidField.width - kLabel});
     while (win != 0) {
         flash_color = static_cast<int16_t>(flash_color < 15 ? flash_color + 1 : 0);
         --win;
@@ -44,8 +72,9 @@ void PayWinnings() {
         ++winner_row;
         PrintTextIn(AtRow(kWinnerColumn, winner_row), flash_color, "WINNER");
         StepSound(fast);
-        PrintNumberIn(kCreditsField, kRed, game.credits);
-        ShowPaid(kRed, paid);
+        credits.Print(kRed, game.credits);
+        if (paid == 1) PrintTextIn(kPaidField, kRed, kPaidLabel);
+        paid_count.Print(kRed, paid);
     }
     for (int row = kWinnerColumn.row; row <= kWinnerLastRow; ++row) BlankField(AtRow(kWinnerColumn, row));
     PrintTextIn(kGameOverField, kYellow, "GAME OVER", LineEnd::Yes);

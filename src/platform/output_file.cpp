@@ -36,8 +36,16 @@ OutputFile::OutputFile(const std::filesystem::path& file, const std::string& wha
 }
 
 void OutputFile::Write(std::string_view bytes) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_.get()) != bytes.size() || std::fflush(stream_.get()) != 0)
-        Fail();
+    Append(bytes);
+    Flush();
+}
+
+void OutputFile::Append(std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_.get()) != bytes.size()) Fail();
+}
+
+void OutputFile::Flush() {
+    if (std::fflush(stream_.get()) != 0) Fail();
 }
 
 void OutputFile::Close() {

@@ -18,6 +18,10 @@ public:
 
     // Writes all of `bytes` and flushes them.
     void Write(std::string_view bytes);
+    // Writes `bytes` to the stream, whose buffer goes to the file when it is full or at Flush;
+    // a failure of either is reported at once.
+    void Append(std::string_view bytes);
+    void Flush();
     // Closes the file; a write that fails only now is still reported.
     void Close();
     // The stream, for writers of their own (libpng); after them call Close.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "platform/error.h"
@@ -32,8 +33,12 @@ constexpr std::array<uint64_t, 256> kGlyphMasks = [] {
 }  // namespace
 
 std::string ScreenNumber(int32_t n) {
-    std::string digits = std::to_string(n < 0 ? -static_cast<int64_t>(n) : static_cast<int64_t>(n));
-    return (n < 0 ? "-" : " ") + digits + " ";
+    std::array<char, 16> text{};
+    text[0] = n < 0 ? '-' : ' ';
+    char* end = std::to_chars(text.data() + 1, text.data() + text.size() - 1,
+                              n < 0 ? -static_cast<int64_t>(n) : static_cast<int64_t>(n)).ptr;
+    *end++ = ' ';
+    return std::string(text.data(), end);
 }
 
 Page::Page() : pixels_(kPageWidth * kPageHeight, 0), font_(&Font8x16()) { ResetToStartScreen(); }
@@ -123,9 +128,17 @@ void Page::LineEnd() {
     cursor_row_ = std::min(cursor_row_ + 1, rows_);
 }
 
+namespace {
+PaintWatch* paint_watch = nullptr;
+}  // namespace
+
+void WatchPaints(PaintWatch* watch) { paint_watch = watch; }
+
 void Page::Paint(int x, int y, int color, int border) {
     Require(IsColor(color) && IsColor(border), "Paint");
+    if (paint_watch) paint_watch->Before(*this, x, y, color, border);
     SpanFill(pixels_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
+    if (paint_watch) paint_watch->After(*this);
     ++generation_;
 }
 

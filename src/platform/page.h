@@ -16,6 +16,19 @@ namespace keno {
 inline constexpr int kPageWidth = 640;
 inline constexpr int kPageHeight = 480;
 
+class Page;
+
+// Sees every Paint of every page, just before and just after the fill: a check can compare the
+// fill with another. One at a time, for checks only; the game sets none.
+class PaintWatch {
+public:
+    virtual ~PaintWatch() = default;
+    virtual void Before(const Page& page, int x, int y, int color, int border) = 0;
+    virtual void After(const Page& page) = 0;
+};
+// `watch` null: none.
+void WatchPaints(PaintWatch* watch);
+
 class Page {
 public:
     Page();

@@ -1,9 +1,9 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/cp437.h"
+#include "platform/headless/trace_lines.h"
 #include "platform/error.h"
 #include "platform/number_text.h"
 #include "platform/page.h"
@@ -34,10 +34,23 @@ void HeadlessBackend::RunToNextInput() {
     }
 }
 
+// The trace reaches its file at every input wait, so that a reader following it sees each
+// wait's lines at once: what came before the wait (a fatal report's too, which waits for its
+// key) before the wait's screenshot and state lines, then the line delivered. And at the end
+// of the run.
 void HeadlessBackend::WaitForInput() {
     if (EndSignals::Pending()) throw ProgramEnd{};
+    FlushTrace();
     RunToNextInput();
-    if (next_ == script_.size()) throw InputExhausted{};
+    if (next_ == script_.size()) {
+        FlushTrace();
+        throw InputExhausted{};
+    }
+    DeliverInput();
+    FlushTrace();
+}
+
+void HeadlessBackend::DeliverInput() {
     const ScriptLine line = script_[next_];
     t_us_ = std::max(t_us_, Core().ToneEndMicros());
     if (line.kind == ScriptLine::Kind::Type) {
@@ -62,18 +75,34 @@ void HeadlessBackend::WaitForInput() {
 
 void HeadlessBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t) {
     if (!trace_) return;  // a run without a trace spends nothing on building its lines
-    nlohmann::ordered_json event = {{"t_us", start_us}, {"tone", hz}};
-    if (ticks == std::floor(ticks))
-        event["ticks"] = static_cast<int64_t>(ticks);
-    else
-        event["ticks"] = ticks;
-    Trace(event);
+    AppendToneLine(lines_, start_us, hz, ticks);
+    TraceLine();
 }
 
-void HeadlessBackend::StartAlert(int64_t start_us) { Trace({{"t_us", start_us}, {"beep", true}}); }
+void HeadlessBackend::StartAlert(int64_t start_us) {
+    if (!trace_) return;
+    AppendBeepLine(lines_, start_us);
+    TraceLine();
+}
 
 void HeadlessBackend::Trace(const nlohmann::ordered_json& event) {
-    if (trace_) trace_->Write(event.dump() + '\n');
+    if (!trace_) return;
+    lines_ += event.dump();
+    lines_ += '\n';
+    TraceLine();
+}
+
+void HeadlessBackend::TraceLine() {
+    if (lines_.size() < kTraceBlockBytes) return;
+    trace_->Append(lines_);
+    lines_.clear();
+}
+
+void HeadlessBackend::FlushTrace() {
+    if (!trace_) return;
+    trace_->Append(lines_);
+    lines_.clear();
+    trace_->Flush();
 }
 
 nlohmann::json HeadlessBackend::State() const {
@@ -109,6 +138,7 @@ void HeadlessBackend::Finish(const std::string& ended, int exit_code, const std:
                              const std::optional<std::filesystem::path>& state,
                              const std::optional<std::filesystem::path>& screenshot) {
     RunToNextInput();
+    FlushTrace();
     if (state) {
         nlohmann::json dump = State();
         dump["ended"] = ended;

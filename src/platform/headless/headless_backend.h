@@ -55,6 +55,12 @@ private:
     void RunToNextInput();
     // One line of the trace, its fields in the order given.
     void Trace(const nlohmann::ordered_json& event);
+    // Lines are formatted onto the end of lines_ and go to the file's stream a block at a time.
+    void TraceLine();
+    // Sends the trace's lines so far to the file.
+    void FlushTrace();
+    // Delivers the next input line (one character of a type line).
+    void DeliverInput();
     void WriteState(const std::filesystem::path& file, const nlohmann::json& state) const;
 
     Script script_;
@@ -63,6 +69,8 @@ private:
     int64_t start_hundredths_;
     int64_t t_us_ = 0;
     std::optional<OutputFile> trace_;
+    std::string lines_;
+    static constexpr std::size_t kTraceBlockBytes = 64 * 1024;
     GameFields game_fields_;
     EndSignals signals_;
 };

@@ -1,0 +1,61 @@
+#include "reference/reference_fill.h"
+
+namespace keno::test {
+
+void ReferenceSpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, uint8_t color,
+                       uint8_t border) {
+    if (x < 0 || x >= width || y < 0 || y >= height) return;
+    if (pixels[y * width + x] == border) return;
+
+    struct Seed {
+        int x, y;
+    };
+    std::vector<Seed> seeds{{x, y}};
+    bool first = true;
+    while (!seeds.empty()) {
+        const Seed s = seeds.back();
+        seeds.pop_back();
+        uint8_t* row = &pixels[s.y * width];
+        if (row[s.x] == border) continue;
+        int left = s.x, right = s.x;
+        while (left > 0 && row[left - 1] != border) --left;
+        while (right < width - 1 && row[right + 1] != border) ++right;
+        bool changed = false;
+        for (int i = left; i <= right; ++i) {
+            changed |= row[i] != color;
+            row[i] = color;
+        }
+        if (!changed && !first) continue;
+        first = false;
+        for (int ny : {s.y - 1, s.y + 1}) {
+            if (ny < 0 || ny >= height) continue;
+            const uint8_t* next = &pixels[ny * width];
+            for (int i = left; i <= right; ++i)
+                if (next[i] != border && (i == left || next[i - 1] == border)) seeds.push_back({i, ny});
+        }
+    }
+}
+
+FillCheck::FillCheck() { WatchPaints(this); }
+FillCheck::~FillCheck() { WatchPaints(nullptr); }
+
+void FillCheck::Before(const Page& page, int x, int y, int color, int border) {
+    expected_ = page.Pixels();
+    ReferenceSpanFill(expected_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color),
+                      static_cast<uint8_t>(border));
+    arguments_ = "Paint(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(color) + ", " +
+                 std::to_string(border) + ")";
+}
+
+void FillCheck::After(const Page& page) {
+    ++fills;
+    if (page.Pixels() == expected_) return;
+    ++differing;
+    if (!first_difference.empty()) return;
+    std::size_t i = 0;
+    while (page.Pixels()[i] == expected_[i]) ++i;
+    first_difference = arguments_ + " differs first at x " + std::to_string(i % kPageWidth) + ", y " +
+                       std::to_string(i / kPageWidth);
+}
+
+}  // namespace keno::test
