@@ -6,6 +6,8 @@
 
 namespace keno {
 
+FrameShown NowShowing(const CoreView& core) { return {core.ThePage().Generation(), core.Pointer()}; }
+
 void ComposeFrame(const Page& page, PointerView pointer, const std::array<uint32_t, 16>& palette,
                   std::span<uint32_t> out) {
     const std::vector<uint8_t>& pixels = page.Pixels();

@@ -228,12 +228,10 @@ int SdlBackend::PresentDue(int64_t until_us) {
     return static_cast<int>(std::clamp<int64_t>((wake - now + 999) / 1000, 0, kSignalCheckMillis));
 }
 
-SdlBackend::Shown SdlBackend::Showing() const { return {Core().ThePage().Generation(), Core().Pointer()}; }
-
-bool SdlBackend::Stale() const { return Attached() && (!shown_ || *shown_ != Showing()); }
+bool SdlBackend::Stale() const { return Attached() && (!shown_ || *shown_ != NowShowing(Core())); }
 
 void SdlBackend::Present() {
-    const Shown shown = Showing();
+    const FrameShown shown = NowShowing(Core());
     ComposeFrame(Core().ThePage(), shown.pointer, kArgb, frame_);
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
     RenderFrame();

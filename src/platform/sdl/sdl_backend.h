@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame.h"
 #include "platform/end_signals.h"
 #include "platform/page_layout.h"
 #include "platform/sdl/device_clock.h"
@@ -62,17 +63,9 @@ public:
     static constexpr int kBufferSamples = 512;
 
 private:
-    // What a presented frame showed.
-    struct Shown {
-        uint64_t generation;
-        PointerView pointer;
-        bool operator==(const Shown&) const = default;
-    };
-
     void OpenWindow();
     void Release();
     void CreatePageTexture();
-    Shown Showing() const;
     // The page or the pointer changed since the last present, or the window needs redrawing.
     bool Stale() const;
     // The time the next frame may be presented; frames come at most once a display refresh.
@@ -124,7 +117,7 @@ private:
     SDL_Texture* sharp_ = nullptr;
     int sharp_scale_ = 0;
     std::vector<uint32_t> frame_;  // the page and the pointer, as last presented
-    std::optional<Shown> shown_;   // empty: the window must be redrawn
+    std::optional<FrameShown> shown_;   // empty: the window must be redrawn
     int64_t last_present_us_ = -1'000'000;
     int64_t frame_us_ = 16'667;
     int64_t presents_ = 0;

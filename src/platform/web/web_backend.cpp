@@ -370,7 +370,7 @@ void WebBackend::Yield(int64_t t_us, bool for_input) {
         keno_web_audio_pause();
         audio_paused_ = true;
     }
-    if (Attached() && (!shown_ || *shown_ != Showing())) Present();
+    if (Attached() && (!shown_ || *shown_ != NowShowing(Core()))) Present();
     keno_web_sleep(PageMillis(t_us), for_input);
     last_yield_us_ = NowMicros();
 }
@@ -406,10 +406,8 @@ bool WebBackend::TakeEvents() {
     return input;
 }
 
-WebBackend::Shown WebBackend::Showing() const { return {Core().ThePage().Generation(), Core().Pointer()}; }
-
 void WebBackend::Present() {
-    const Shown shown = Showing();
+    const FrameShown shown = NowShowing(Core());
     ComposeFrame(Core().ThePage(), shown.pointer, kAbgr, frame_);
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
     shown_ = shown;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/frame.h"
 #include "platform/square_wave.h"
 #include "platform/system_clock.h"
 
@@ -43,14 +44,6 @@ public:
     void StartAlert(int64_t start_us) override;
 
 private:
-    // What a presented frame showed.
-    struct Shown {
-        uint64_t generation;
-        PointerView pointer;
-        bool operator==(const Shown&) const = default;
-    };
-
-    Shown Showing() const;
     // Shows the page and the pointer on the canvas.
     void Present();
     // Takes the page's queued events into the core; true when one was input.
@@ -67,7 +60,7 @@ private:
 
     RunClock clock_;
     std::vector<uint32_t> frame_;  // the page and the pointer as canvas bytes R, G, B, A
-    std::optional<Shown> shown_;
+    std::optional<FrameShown> shown_;
     int64_t last_yield_us_ = 0;
 
     SquareWave wave_;
