@@ -132,10 +132,9 @@ void RemoveStaleTemps(int dir_fd, const std::string& target) {
 // that file to the sweep and takes a fresh name, so it never writes into a file that is gone.
 FileDescriptor CreateTemp(int dir_fd, const std::string& target, std::string& name) {
     static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
-    static const char kHex[] = "0123456789abcdef";
     for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
         std::string unique;
-        for (uint64_t bits = random(), i = 0; i < 16; ++i, bits >>= 4) unique += kHex[bits & 15];
+        for (uint64_t bits = random(), i = 0; i < 16; ++i, bits >>= 4) unique += kHexDigits[bits & 15];
         name = TempPrefix(target) + std::to_string(::getpid()) + "." + unique + kTempSuffix;
         FileDescriptor fd(::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (fd.get() < 0) {

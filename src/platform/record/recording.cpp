@@ -9,6 +9,7 @@
 #include <charconv>
 #include <system_error>
 
+#include "platform/day_clock.h"
 #include "platform/error.h"
 #include "platform/escaped.h"
 #include "platform/number_text.h"
@@ -17,7 +18,6 @@
 namespace keno {
 namespace {
 
-constexpr int64_t kHundredthsPerDay = 8'640'000;
 // Calls and microseconds add up to at most this (about 2000 years of microseconds), far from
 // where they could overflow.
 constexpr int64_t kMaxStep = int64_t{1} << 56;
