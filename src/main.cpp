@@ -19,12 +19,12 @@
 #include "platform/headless/script.h"
 #include "platform/platform.h"
 #include "platform/record/digest.h"
-#include "platform/record/recorder.h"
 #include "platform/record/recording.h"
 #include "platform/record/replayer.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/window_module.h"
+#include "recorded_run.h"
 #include "state/picks_file.h"
 #include "state/state_dump.h"
 
@@ -47,18 +47,7 @@ int PlayOn(keno::Backend& backend, const Options& o, const keno::PlatformSetup& 
     keno::FileSink sink(*o.record);
     if (sink.Path() != *o.record)
         std::cerr << "keno: " << o.record->string() << " exists; recording to " << sink.Path().string() << "\n";
-    // Departure: the recorded run reads its picks file as the recording keeps it, so that it
-    // and every replay see the same bytes; a read that fails part-way (an I/O error) is then
-    // reported at the opening of the file rather than at the number it was reading.
-    const keno::FileStart picks = keno::TextFiles(setup.directory).ReadStart(keno::kPicksFile);
-    keno::Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0});
-    keno::Session<keno::Backend&> session(setup, recorder);
-    session.platform.files.PresetInput(keno::kPicksFile, picks);
-    const keno::RunOutcome outcome = keno::PlayGame();
-    recorder.Finish(keno::FinalDigest(session.platform.page, keno::AddGameFields, keno::RunEndName(outcome.ended),
-                                      outcome.exit_code, outcome.error));
-    if (finish) finish(outcome);
-    return outcome.exit_code;
+    return keno::PlayRecorded(backend, sink, setup, finish).exit_code;
 }
 
 int RunHeadless(const Options& o) {

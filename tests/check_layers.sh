@@ -3,8 +3,11 @@
 # Game layers point down: state < board < input < draw < menus < game. The platform core
 # sees none of them, and no backend; a backend sees the core and its own folder; the command
 # line sees the core only; game/ may see the exit statuses. main picks the backend and sees
-# the top (game/), the state dump's fields and the picks file's name (state/) and the odds (draw/odds.h, printed
-# without a game); only game/ and main see the middle layers.
+# the top (game/), the state dump's fields and the picks file's name (state/) and the odds
+# (draw/odds.h, printed without a game); web_main, the browser's main, sees the core, the
+# browser backend and the recorder, game/ and recorded_run (the recorded run both mains
+# start, which sees the recorder, game/ and the same of state/); only game/ and the mains see
+# the middle layers.
 cd "${1:-src}" || exit 2
 status=0
 check() {  # check FOLDER FILES-PATTERN ALLOWED-REGEX: every project include matches ALLOWED
@@ -26,7 +29,9 @@ check menus "menus/*" "$core|(state|board|input|draw|menus)/[a-z0-9_]+\.h"
 check game "game/*" "$core|(state|board|input|draw|menus|game)/[a-z0-9_]+\.h|exit_status\.h"
 check command_line "command_line.h command_line.cpp" "$core|command_line\.h|exit_status\.h"
 check exit_status "exit_status.h" "$core"
-check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/(state_dump|picks_file)\.h|draw/odds\.h"
+check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/(state_dump|picks_file)\.h|draw/odds\.h|recorded_run\.h"
+check web_main "web_main.cpp" "$core|platform/(web|record)/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|recorded_run\.h"
+check recorded_run "recorded_run.h recorded_run.cpp" "$core|platform/record/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|state/(state_dump|picks_file)\.h|recorded_run\.h"
 for folder in */ */*/; do
     case ${folder%/} in
     platform|platform/*|state|board|input|draw|menus|game) ;;
@@ -35,7 +40,7 @@ for folder in */ */*/; do
 done
 for file in *; do
     case $file in
-    main.cpp|command_line.h|command_line.cpp|exit_status.h) ;;
+    main.cpp|web_main.cpp|recorded_run.h|recorded_run.cpp|command_line.h|command_line.cpp|exit_status.h) ;;
     *) [ -d "$file" ] || { echo "src/$file has no row in the layers check"; status=1; } ;;
     esac
 done

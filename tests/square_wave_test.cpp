@@ -1,6 +1,6 @@
 // The band-limited square wave of the tones, rendered without a sound device: no aliasing,
 // its level, the phase running on across tones, the ramps, and silence costing nothing.
-#include "platform/sdl/square_wave.h"
+#include "platform/square_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using test::PeakDbfs;
 using test::Rms;
 using test::WorstOffHarmonicDb;
 
-constexpr double kPeak = 8231;  // -12 dBFS
+constexpr double kPeak = SquareWave::kFullPeak;
 
 std::vector<int16_t> Render(SquareWave& wave, int count) {
     std::vector<int16_t> out(static_cast<std::size_t>(count));

@@ -1,8 +1,13 @@
 #include "platform/random.h"
 
-#include <bit>
-
 namespace keno {
+namespace {
+
+// The bits of a double. __builtin_bit_cast is std::bit_cast's own engine, and the browser
+// build's standard library has no std::bit_cast yet.
+uint64_t DoubleBits(double x) { return __builtin_bit_cast(uint64_t, x); }
+
+}  // namespace
 
 float RandomGenerator::Next() {
     state_ = static_cast<uint32_t>((uint64_t{state_} * 16598013u + 12820163u) & 0xFFFFFFu);
@@ -11,7 +16,7 @@ float RandomGenerator::Next() {
 
 // Bits 0..7 of the state survive, so reseeding with the same value still moves on.
 void RandomGenerator::Seed(double x) {
-    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    const uint64_t bits = DoubleBits(x);
     const uint32_t mix = static_cast<uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFFu);
     state_ = (state_ & 0xFFu) | (mix << 8);
 }

@@ -34,9 +34,6 @@ constexpr double kNominalSamplesPerMicro = kSampleRate / 1e6;
 // started during a request (or a little after its wait returned) still begins on time: one
 // buffer the device holds, one the callback may be writing.
 constexpr int64_t kLeadSamples = 4 * SdlBackend::kBufferSamples;
-constexpr int kMaxAudibleHz = 20'000;
-// -12 dBFS at volume 100.
-constexpr double kPeak = 8231;
 // A sound device with nothing to play for this long is closed, so that a game waiting in a
 // menu costs no wake-ups; the next tone opens it again.
 constexpr int64_t kIdleCloseMicros = 1'000'000;
@@ -101,7 +98,7 @@ std::string ScreenshotStem() {
 SdlBackend::SdlBackend(const WindowOptions& options)
     : options_(options),
       frame_(kPageWidth * kPageHeight, kArgb[0]),
-      wave_(kPeak * std::clamp(options.volume, 0, 100) / 100.0),
+      wave_(SquareWave::kFullPeak * std::clamp(options.volume, 0, 100) / 100.0),
       device_clock_(kBufferSamples, kNominalSamplesPerMicro) {
     try {
         OpenWindow();
@@ -488,7 +485,7 @@ void SdlBackend::RestoreTitle() {
 
 void SdlBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }
 
-void SdlBackend::StartAlert(int64_t start_us) { Schedule(kAlertHz, start_us, start_us + kAlertMicros); }
+void SdlBackend::StartAlert(int64_t start_us) { Schedule(SquareWave::kAlertHz, start_us, start_us + kAlertMicros); }
 
 bool SdlBackend::OpenSound() {
     if (sound_failed_) return false;
@@ -531,7 +528,7 @@ void SdlBackend::CloseSoundIfIdle() {
 // starts where the device's clock puts its start (at once if that is already past, and then
 // its whole run of tones plays that much later). Inaudible tones only keep the run going.
 void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
-    const bool audible = hz <= kMaxAudibleHz && options_.volume > 0;
+    const bool audible = hz <= SquareWave::kMaxAudibleHz && options_.volume > 0;
     if (audio_ == 0 && (!audible || !OpenSound())) return;
     SDL_LockAudioDevice(audio_);
     auto sample_at = [this](int64_t t_us) {

@@ -17,7 +17,7 @@
 #include "platform/end_signals.h"
 #include "platform/page_layout.h"
 #include "platform/sdl/device_clock.h"
-#include "platform/sdl/square_wave.h"
+#include "platform/square_wave.h"
 #include "platform/system_clock.h"
 #include "platform/window_module.h"
 #include "platform/window_options.h"
@@ -55,7 +55,6 @@ public:
     int64_t FrameMicros() const { return frame_us_; }
     bool SoundOpen() const { return audio_ != 0; }
 
-    static constexpr int kAlertHz = 800;
     static constexpr const char* kTitle = "Keno";
     // How long the title tells of a screenshot.
     static constexpr int64_t kTitleNoticeMicros = 4'000'000;

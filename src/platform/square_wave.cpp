@@ -1,4 +1,4 @@
-#include "platform/sdl/square_wave.h"
+#include "platform/square_wave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,19 @@ constexpr double kOvershoot = 1.2;
 
 using Kernel = std::vector<std::array<double, kTaps>>;
 
+// The modified Bessel function I0 of the Kaiser window, by its power series (the browser's
+// standard library has no std::cyl_bessel_i); for the window's arguments, up to 9, the terms
+// fall below a double's precision within 40.
+double BesselI0(double x) {
+    const double q = x * x / 4;
+    double term = 1, sum = 1;
+    for (int k = 1; k < 40 && term > sum * 1e-17; ++k) {
+        term *= q / (static_cast<double>(k) * k);
+        sum += term;
+    }
+    return sum;
+}
+
 // kernel[p][i]: the share of a step at p / kPhases of a sample that lands on the i-th sample
 // after it; each row sums to 1, so the wave settles exactly on its new level.
 const Kernel& StepKernel() {
@@ -33,8 +46,7 @@ const Kernel& StepKernel() {
                 const double x = i + 1 - static_cast<double>(p) / kPhases - half;
                 const double r = x / half;
                 const double window = std::abs(r) >= 1 ? 0
-                                                       : std::cyl_bessel_i(0.0, kKaiserBeta * std::sqrt(1 - r * r)) /
-                                                             std::cyl_bessel_i(0.0, kKaiserBeta);
+                                                       : BesselI0(kKaiserBeta * std::sqrt(1 - r * r)) / BesselI0(kKaiserBeta);
                 const double arg = 2 * kCutoff * x;
                 const double sinc = arg == 0 ? 1 : std::sin(std::numbers::pi * arg) / (std::numbers::pi * arg);
                 k[p][i] = window * sinc;

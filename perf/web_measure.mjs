@@ -1,0 +1,92 @@
+// Measures the browser build for docs/performance.md, in Debian's Chromium, headless, with the
+// web tests' harness (npm ci in tests/web first):
+//   node perf/web_measure.mjs [WEB_FOLDER]     (default build-web/web)
+// Prints: the wasm and JS gzipped, navigation to the first frame and to the welcome's frame
+// (median of 7 loads), CPU in the main menu over 10 s (Chromium's own task time of the page,
+// and all of Chromium's processes from /proc), a whole game's wall time against its tones'
+// sum, and the JS heap at GAME OVER.
+import { readFileSync, readdirSync } from "node:fs";
+import { gzipSync } from "node:zlib";
+import { join } from "node:path";
+import { barIs, kBetBar, kMainBar, launch, loadPuppeteer, open, playByKeys, serve, welcome } from "../tests/web/harness.mjs";
+
+const folder = process.argv[2] || "build-web/web";
+const puppeteer = await loadPuppeteer(folder);
+const { server, url } = await serve(folder);
+const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const kib = n => (n / 1024).toFixed(1) + " KiB";
+
+const sizes = ["keno.wasm", "keno.js"].map(f => {
+  const bytes = readFileSync(join(folder, f));
+  return [f, bytes.length, gzipSync(bytes, { level: 9 }).length];
+});
+for (const [f, raw, gz] of sizes) console.log(`${f}: ${kib(raw)}, gzipped ${kib(gz)}`);
+console.log(`wasm + JS gzipped: ${kib(sizes.reduce((s, x) => s + x[2], 0))}`);
+
+// CPU seconds (user + system) of every process whose command line names the profile.
+function chromiumSeconds(profile) {
+  let ticks = 0;
+  for (const pid of readdirSync("/proc").filter(p => /^\d+$/.test(p))) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, "latin1").includes(profile)) continue;
+      const fields = readFileSync(`/proc/${pid}/stat`, "latin1").split(") ")[1].split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch { /* the process ended */ }
+  }
+  return ticks / 100;  // USER_HZ
+}
+
+const browser = await launch(puppeteer);
+try {
+  const first = [], welcomed = [];
+  for (let i = 0; i < 7; ++i) {
+    const page = await open(browser, url);
+    await welcome(page);
+    const frames = await page.evaluate(() => Module.kenoWeb.firstFrames);
+    first.push(frames[0]);
+    welcomed.push(frames[1]);
+    await page.close();
+  }
+  console.log(`navigation to the first frame: median ${median(first).toFixed(0)} ms (${first.map(t => t.toFixed(0)).join(", ")})`);
+  console.log(`navigation to the welcome's frame: median ${median(welcomed).toFixed(0)} ms (${welcomed.map(t => t.toFixed(0)).join(", ")})`);
+
+  const page = await open(browser, url);
+  await welcome(page);
+  await page.keyboard.press("Enter");
+  await barIs(page, "the bet menu", kBetBar);
+  await page.keyboard.press("2");
+  await barIs(page, "the main menu", kMainBar);
+  await new Promise(r => setTimeout(r, 2000));  // the acknowledging tone and its release are over
+  const profile = browser.process().spawnargs.find(a => a.startsWith("--user-data-dir=")).slice(16);
+  const before = await page.metrics(), cpuBefore = chromiumSeconds(profile), t0 = Date.now();
+  await new Promise(r => setTimeout(r, 10000));
+  const after = await page.metrics(), cpuAfter = chromiumSeconds(profile), wall = (Date.now() - t0) / 1000;
+  console.log(`idle in the main menu: the page's tasks ${(100 * (after.TaskDuration - before.TaskDuration) / wall).toFixed(3)} % ` +
+              `of a core, script ${(100 * (after.ScriptDuration - before.ScriptDuration) / wall).toFixed(3)} %; ` +
+              `all of Chromium's processes ${(100 * (cpuAfter - cpuBefore) / wall).toFixed(2)} %`);
+  await page.close();
+
+  const game = await open(browser, url);
+  const from = await game.evaluate(() => Module.kenoWeb.tones.length);
+  await playByKeys(game, [3, 17, 33, 48, 62]);
+  const tones = await game.evaluate(f => Module.kenoWeb.tones.slice(f), from);
+  // From the charge of the bet on: the tones of the draw and the count-up, back to back.
+  const start = tones.findIndex(t => t[1] === 450);
+  const run = tones.slice(start);
+  const sum = run.reduce((s, t) => s + t[2] / 1000, 0);
+  const span = run.at(-1)[0] + run.at(-1)[2] / 1000 - run[0][0];
+  const woke = Math.max(...run.map(t => t[3] - t[0]));
+  // As the page saw it: from the first tone's start to the last one's, each when the game
+  // got to start it, against the tones before the last.
+  const seen = run.at(-1)[3] - run[0][3], ahead = sum - run.at(-1)[2] / 1000;
+  console.log(`a whole game: ${run.length} tones, ${sum.toFixed(1)} ms of them in ${span.toFixed(1)} ms of the game's ` +
+              `time (${(100 * (span / sum - 1)).toFixed(3)} %); as the page saw the starts, ${seen.toFixed(1)} ms for ` +
+              `${ahead.toFixed(1)} ms (${(100 * (seen / ahead - 1)).toFixed(3)} %); each tone started at most ` +
+              `${woke.toFixed(1)} ms after its time`);
+  const m = await game.metrics();
+  const wasm = await game.evaluate(() => HEAPU8.buffer.byteLength);
+  console.log(`at GAME OVER: JS heap used ${kib(m.JSHeapUsedSize)} of ${kib(m.JSHeapTotalSize)}; wasm memory ${kib(wasm)}`);
+} finally {
+  await browser.close();
+  server.close();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The browser backend: the page on a canvas laid out as the desktop window shows it, the
+// keyboard, the mouse and taps fed into the core, the page's clock, and the square-wave tones
+// played through Web Audio. The waits yield to the browser (asyncify) on a promise that the page's events or a
+// timer resolve.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/square_wave.h"
+#include "platform/system_clock.h"
+
+namespace keno {
+
+// Mounts the picks folder on the browser's IndexedDB, loaded with what it kept; where
+// IndexedDB cannot be had, the folder is in memory and the page's notice line says the picks
+// will not be kept. Call before the game starts.
+std::filesystem::path MountPicksFolder();
+
+// Adds a line of text to the page's notice line (once).
+void ShowNotice(const std::string& text);
+
+// Adds bytes to the session's recording that the page offers for download.
+void AppendToRecording(std::string_view bytes);
+
+class WebBackend : public Backend {
+public:
+    // Takes the canvas of id "screen" and its events; opens the sound (silently when the
+    // browser has none to give).
+    WebBackend();
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    int64_t NowMicros() override { return clock_.NowMicros(); }
+    int64_t StartHundredths() override { return clock_.StartHundredths(); }
+    void WaitUntil(int64_t t_us) override;
+    void WaitForInput() override;
+    void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
+    void StartAlert(int64_t start_us) override;
+
+private:
+    // What a presented frame showed.
+    struct Shown {
+        uint64_t generation;
+        PointerView pointer;
+        bool operator==(const Shown&) const = default;
+    };
+
+    Shown Showing() const;
+    // Shows the page and the pointer on the canvas.
+    void Present();
+    // Takes the page's queued events into the core; true when one was input.
+    bool TakeEvents();
+    // Presents the page if it changed, then lets the browser run until t_us (or input).
+    void Yield(int64_t t_us, bool for_input);
+    // Backend time t_us on the page's clock (performance.now(), ms).
+    double PageMillis(int64_t t_us);
+    void Schedule(int hz, int64_t start_us, int64_t end_us);
+    // Renders the wave a little ahead of the audio clock and hands it to the worklet.
+    void FeedSound();
+    // Renders `count` samples of `wave` and hands them to the worklet at their frame.
+    void Post(SquareWave& wave, int64_t count);
+
+    RunClock clock_;
+    std::vector<uint32_t> frame_;  // the page and the pointer as canvas bytes R, G, B, A
+    std::optional<Shown> shown_;
+    int64_t last_yield_us_ = 0;
+
+    SquareWave wave_;
+    std::vector<int16_t> samples_;
+    std::vector<float> floats_;
+    int64_t offset_ = 0;  // the audio context's frame of the wave's sample 0
+    int64_t last_sound_us_ = 0;  // when the wave last was fed
+    bool audio_paused_ = false;  // nothing to pause until the next tone
+    // The run of back-to-back tones: its end on both timelines.
+    int64_t chain_end_us_ = -1;
+    int64_t chain_end_frame_ = 0;
+};
+
+}  // namespace keno

@@ -1,0 +1,27 @@
+#include "recorded_run.h"
+
+#include "platform/record/digest.h"
+#include "platform/record/recorder.h"
+#include "platform/session.h"
+#include "state/picks_file.h"
+#include "state/state_dump.h"
+
+namespace keno {
+
+RunOutcome PlayRecorded(Backend& backend, RecordingSink& sink, const PlatformSetup& setup,
+                        const std::function<void(const RunOutcome&)>& finish) {
+    // Departure: the recorded run reads its picks file as the recording keeps it, so that it
+    // and every replay see the same bytes; a read that fails part-way (an I/O error) is then
+    // reported at the opening of the file rather than at the number it was reading.
+    const FileStart picks = TextFiles(setup.directory).ReadStart(kPicksFile);
+    Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0});
+    Session<Backend&> session(setup, recorder);
+    session.platform.files.PresetInput(kPicksFile, picks);
+    const RunOutcome outcome = PlayGame();
+    recorder.Finish(FinalDigest(session.platform.page, AddGameFields, RunEndName(outcome.ended), outcome.exit_code,
+                                outcome.error));
+    if (finish) finish(outcome);
+    return outcome;
+}
+
+}  // namespace keno

@@ -1,0 +1,177 @@
+// The web tests' harness: the built folder served on 127.0.0.1, Debian's Chromium driven
+// through puppeteer-core, and the page's canvas and state read back.
+import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { createServer } from "node:http";
+import { tmpdir } from "node:os";
+import { extname, join, normalize } from "node:path";
+
+export const kChromium = process.env.KENO_CHROMIUM || "/usr/bin/chromium";
+export const kSkip = 77;  // ctest's SKIP_RETURN_CODE
+
+// Ends the test as skipped, saying why, when something it needs is missing.
+export async function loadPuppeteer(folder) {
+  const missing = [];
+  if (!existsSync(kChromium)) missing.push(`Chromium (${kChromium}; apt-get install chromium)`);
+  if (!existsSync(join(folder, "keno.wasm"))) missing.push(`the web build in ${folder} (emscripten: apt-get install emscripten; cmake --preset web && cmake --build --preset web)`);
+  let puppeteer = null;
+  try {
+    puppeteer = (await import("puppeteer-core")).default;
+  } catch {
+    missing.push("puppeteer-core (npm ci in tests/web)");
+  }
+  if (missing.length) {
+    console.log(`SKIPPED: the web tests need ${missing.join(", ")}`);
+    process.exit(kSkip);
+  }
+  return puppeteer;
+}
+
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml" };
+
+// Serves `folder` on 127.0.0.1 on a free port; resolves to { server, url }.
+export function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    let file = join(folder, path);
+    if (existsSync(file) && statSync(file).isDirectory()) file = join(file, "index.html");
+    if (!existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+    createReadStream(file).pipe(response);
+  });
+  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+// Chromium headless on a fresh profile, with nothing of its own on the network.
+export async function launch(puppeteer, extraArgs = []) {
+  const profile = mkdtempSync(join(tmpdir(), "keno-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
+                "--autoplay-policy=no-user-gesture-required", ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args, defaultViewport: { width: 1280, height: 1000 } });
+  const close = browser.close.bind(browser);
+  browser.close = async () => { await close(); rmSync(profile, { recursive: true, force: true }); };
+  return browser;
+}
+
+// The 16-colour palette the canvas must show, as the game's colour indices.
+const kPalette = ["000000", "0000aa", "00aa00", "00aaaa", "aa0000", "aa00aa", "aa5500", "aaaaaa",
+                  "555555", "5555ff", "55ff55", "55ffff", "ff5555", "ff55ff", "ffff55", "ffffff"];
+
+// In the page: kenoColor(x, y), the palette index (-1: not a palette colour) that the screen's
+// canvas shows for page pixel (x, y), at the middle of its crisp whole-number scale.
+function definePageHelpers(palette) {
+  window.kenoColor = (x, y) => {
+    const screen = document.getElementById("screen"), k = screen.width / 640;
+    const d = screen.getContext("2d").getImageData(Math.floor((x + 0.5) * k), Math.floor((y + 0.5) * k), 1, 1).data;
+    const hex = [d[0], d[1], d[2]].map(v => v.toString(16).padStart(2, "0")).join("");
+    return palette.indexOf(hex);
+  };
+}
+
+// Loads the game and waits for its first frame on the canvas; `beforeLoad` runs in the page
+// first, `viewport` sets the screen (puppeteer's Viewport).
+export async function open(browser, url, { beforeLoad, viewport } = {}) {
+  const page = await browser.newPage();
+  if (viewport) await page.setViewport(viewport);
+  page.on("pageerror", e => console.log("page error:", e.message));
+  page.on("console", m => console.log("page:", m.text()));
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  await page.evaluateOnNewDocument(definePageHelpers, kPalette);
+  await page.goto(url);
+  await page.waitForFunction(() => window.Module && Module.kenoWeb && Module.kenoWeb.frames > 0);
+  return page;
+}
+
+// Waits, for up to a minute, until `predicate` (run in the page, with kenoColor) holds.
+export async function until(page, what, predicate, ...args) {
+  try {
+    await page.waitForFunction(predicate, { timeout: 60000, polling: 50 }, ...args);
+  } catch (e) {
+    throw new Error(`the page never showed ${what}: ${e.message}`);
+  }
+}
+
+// The board's fill points: cells by the last digit's column and the row of tens, slots on
+// pixel row 380, menu boxes 1 to 7 on pixel row 430.
+export const kCellX = [80, 134, 191, 246, 303, 359, 415, 469, 527, 581];
+export const kCellY = [115, 147, 179, 211, 259, 290, 323, 355];
+export const kSlotX = [140, 155, 170, 185, 200, 235, 250, 265, 280, 295, 330, 345, 360, 375, 390, 425, 440, 455, 470, 485];
+export const kMenuX = [40, 120, 200, 280, 360, 440, 520];
+export const cellPoint = n => [kCellX[(n - 1) % 10], kCellY[Math.floor((n - 1) / 10)]];
+export const slotPoint = k => [kSlotX[k - 1], 380];
+
+// The menu bar's colours in the main menu, the bet menu and while picking.
+export const kMainBar = [1, 1, 1, 1, 1, 1, 1], kBetBar = [1, 1, 1, 1, 9, 9, 1], kPickBar = [1, 0, 0, 0, 0, 0, 1];
+export const barIs = (page, what, colors) =>
+  until(page, what, (x, c) => x.every((v, i) => kenoColor(v, 430) === c[i]), kMenuX, colors);
+
+// A click or a tap at page pixel (x, y), through the canvas's scaling on the screen; then the
+// mouse goes to the page's bottom right corner, so that the game's pointer covers none of the
+// points the tests look at.
+export async function click(page, x, y) {
+  await page.mouse.click(...await toScreen(page, x, y));
+  await page.mouse.move(...await toScreen(page, 639, 479));
+}
+
+// A tap moves the game's pointer too; `away` moves it to the corner with the mouse (the
+// browser takes no mouse move for a while after a tap).
+export async function tap(page, x, y) {
+  await page.touchscreen.tap(...await toScreen(page, x, y));
+}
+
+export async function away(page) {
+  await page.mouse.move(...await toScreen(page, 630, 470));
+  await page.mouse.move(...await toScreen(page, 639, 479));
+}
+
+async function toScreen(page, x, y) {
+  return page.evaluate((x, y) => {
+    const r = document.getElementById("screen").getBoundingClientRect();
+    return [r.left + (x + 0.5) * r.width / 640, r.top + (y + 0.5) * r.height / 480];
+  }, x, y);
+}
+
+export function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// Waits for the welcome: "CLICK! or Press a key to Continue..." in yellow on text row 3.
+export async function welcome(page) {
+  await until(page, "the welcome", () => {
+    for (let x = 180; x < 460; ++x) if (kenoColor(x, 38) === 14) return true;
+    return false;
+  });
+}
+
+// Waits for GAME OVER: every slot drawn (a hit or a miss), the main menu back and waiting.
+export async function gameOver(page) {
+  const slots = Array.from({ length: 20 }, (_, k) => slotPoint(k + 1));
+  await until(page, "GAME OVER", (s, bar, menu) =>
+    s.every(p => [4, 9].includes(kenoColor(...p))) && menu.every((x, i) => kenoColor(x, 430) === bar[i]) &&
+    Module.kenoWeb.waitingForInput, slots, kMainBar, kMenuX);
+}
+
+// A whole game by keys from the welcome: bet 2, Erase, `picks` typed, Start, to GAME OVER.
+export async function playByKeys(page, picks) {
+  await welcome(page);
+  await page.keyboard.press("Enter");
+  await barIs(page, "the bet menu", kBetBar);
+  await page.keyboard.press("2");
+  await barIs(page, "the main menu", kMainBar);
+  await page.keyboard.press("e");
+  await barIs(page, "the picking bar", kPickBar);
+  await page.keyboard.press("x");  // any key: picking by keys
+  for (const n of picks) {
+    await page.keyboard.type(String(n));
+    await page.keyboard.press("Enter");
+    await until(page, `cell ${n} picked`, p => kenoColor(...p) === 7, cellPoint(n));
+  }
+  await page.keyboard.press("Enter");
+  await barIs(page, "the main menu after picking", kMainBar);
+  await page.keyboard.press("s");
+  await gameOver(page);
+}
