@@ -20,7 +20,7 @@ namespace {
 class Table {
 public:
     explicit Table(int16_t sound_off = 0, const std::optional<std::filesystem::path>& trace = std::nullopt)
-        : session_(PlatformSetup{}, std::vector<ScriptLine>{}, 43200 * 100, trace, nullptr) {
+        : session_(PlatformSetup{}, Script{}, 43200 * 100, trace, nullptr) {
         game = GameState{};
         ReadBoardLines();
         DrawBoard();

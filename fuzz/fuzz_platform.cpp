@@ -50,7 +50,7 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
 
 FreshGame::FreshGame() { game = GameState{}; }
 
-Run::Run(std::vector<ScriptLine> script, PlatformSetup setup, int64_t clock_hundredths)
+Run::Run(Script script, PlatformSetup setup, int64_t clock_hundredths)
     : session(InWorkDirectory(setup), std::move(script), clock_hundredths, std::nullopt, AddGameFields) {}
 
 void Broken(const std::string& what) {

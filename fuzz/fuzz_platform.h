@@ -26,7 +26,7 @@ struct FreshGame {
 // A target that keeps one for all its inputs resets what it uses itself.
 class Run : private FreshGame {
 public:
-    explicit Run(std::vector<ScriptLine> script = {}, PlatformSetup setup = {},
+    explicit Run(Script script = {}, PlatformSetup setup = {},
                  int64_t clock_hundredths = 43200 * 100);
 
     Session<HeadlessBackend> session;

@@ -49,17 +49,23 @@ keno::MouseSetup Mouse(uint8_t options) {
     }
 }
 
-// Each character of a type line counts as an input of its own, as it is delivered.
-std::vector<keno::ScriptLine> Bounded(std::vector<keno::ScriptLine> lines) {
+// The script cut to what one run may take, as a script again: each character of a type line
+// counts as an input of its own, as it is delivered.
+std::string Bounded(const keno::Script& lines) {
     using Kind = keno::ScriptLine::Kind;
-    std::vector<keno::ScriptLine> kept;
+    std::string kept;
     std::size_t inputs = 0;
-    for (keno::ScriptLine& line : lines) {
+    for (const keno::ScriptLine& line : lines) {
         if (line.kind == Kind::Screenshot || line.kind == Kind::State) continue;
         if (inputs == kMaxInputs && line.IsInput()) break;
-        if (line.kind == Kind::Type) line.text.resize(std::min(line.text.size(), kMaxInputs - inputs));
-        inputs += line.kind == Kind::Type ? line.text.size() : line.IsInput() ? 1 : 0;
-        kept.push_back(std::move(line));
+        if (line.kind == Kind::Type) {
+            const std::string_view typed = line.text.substr(0, kMaxInputs - inputs);
+            kept += "type " + std::string(typed) + "\n";
+            inputs += typed.size();
+        } else {
+            kept += std::string(line.text) + "\n";
+            inputs += line.IsInput() ? 1 : 0;
+        }
     }
     return kept;
 }
@@ -70,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FuzzedDataProvider provider(data, size);
     const uint8_t options = provider.ConsumeIntegral<uint8_t>();
     const int64_t clock = provider.ConsumeIntegralInRange<int64_t>(0, 8'639'999);
-    std::vector<keno::ScriptLine> script;
+    keno::Script script;
     try {
-        script = Bounded(keno::ParseScript(provider.ConsumeRemainingBytesAsString()));
+        script = keno::ParseScript(Bounded(keno::ParseScript(provider.ConsumeRemainingBytesAsString())));
     } catch (const keno::ScriptError&) {
         return 0;
     }

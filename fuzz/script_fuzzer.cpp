@@ -17,7 +17,7 @@ void Check(bool ok, const keno::ScriptLine& line, const char* what) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<keno::ScriptLine> lines;
+    keno::Script lines;
     try {
         lines = keno::ParseScript(text);
     } catch (const keno::ScriptError& e) {

@@ -11,6 +11,9 @@
 
 #include "exit_status.h"
 #include "platform/day_clock.h"
+#include "platform/paths.h"
+#include "platform/picks_file_name.h"
+#include "platform/text_files.h"
 
 namespace keno {
 namespace fs = std::filesystem;
@@ -185,19 +188,24 @@ std::string NamesOf(Group group) {
 
 // Refuses an output file the run could not write: its folder missing, a folder in its place,
 // no right to write there. Leaves nothing behind that was not there before.
+// Departure: a symbolic link is checked, and later written, through to the file it names,
+// even one that does not exist yet; the link itself is never removed or replaced.
 void CheckWritable(const char* option, const fs::path& file) {
     auto refuse = [&](const std::string& why) {
         throw UsageError{std::string("cannot write ") + option + " " + file.string() + ": " + why};
     };
     std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
+    const fs::path target = FollowLinks(file, ec);
+    if (ec) refuse(ec.message());
+    const fs::file_status status = fs::status(target, ec);
     if (fs::is_directory(status)) refuse("it is a directory");
     // A pipe or a device is taken as it is: opening it here could block or consume it.
     if (fs::exists(status) && !fs::is_regular_file(status)) return;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    const bool made = !fs::exists(status);
+    const int fd = ::open(target.c_str(), O_WRONLY | (made ? O_CREAT | O_EXCL : 0) | O_CLOEXEC, 0666);
     if (fd < 0) refuse(std::generic_category().message(errno));
     ::close(fd);
-    if (!fs::exists(status)) ::unlink(file.c_str());
+    if (made) ::unlink(target.c_str());
 }
 
 using Given = std::array<bool, std::size(kGroups)>;  // which groups the command line used
@@ -216,14 +224,64 @@ void CheckCombination(const Options& o, const Given& given) {
         throw UsageError{NamesOf(Group::Window) + " go with the window, not --headless"};
 }
 
-void CheckPaths(const Options& o) {
+// Departure: --dir names a folder or where one can be made: not "" (which would read the
+// working directory's picks and fail every save), nor a path through a file.
+void CheckDirectory(const fs::path& directory) {
+    if (directory.empty()) throw UsageError{"--dir takes a folder, not ''"};
     std::error_code ec;
-    if (fs::exists(o.setup.directory, ec) && !fs::is_directory(o.setup.directory, ec))
-        throw UsageError{"--dir " + o.setup.directory.string() + ": not a directory"};
-    if (o.screenshot) CheckWritable("--screenshot", *o.screenshot);
-    if (o.state) CheckWritable("--state", *o.state);
-    if (o.trace) CheckWritable("--trace", *o.trace);
-    if (o.record) CheckWritable("--record", *o.record);
+    for (fs::path p = directory; !p.empty(); p = p.parent_path()) {
+        const fs::file_type type = fs::status(p, ec).type();
+        if (type == fs::file_type::not_found) {
+            if (p == p.parent_path()) break;
+            continue;
+        }
+        if (type == fs::file_type::directory || type == fs::file_type::unknown) break;
+        throw UsageError{"--dir " + directory.string() + ": " + (p == directory ? "" : p.string() + " is ") +
+                         "not a directory"};
+    }
+}
+
+// A file the run reads or writes, as a message names it.
+struct RunFile {
+    std::string name;
+    fs::path path;
+};
+
+// Departure: an output that is the script, the picks file or another output (by device and
+// inode, or by its resolved path before it exists) is refused, where it would have been
+// written over it. A device or a pipe holds nothing to write over: outputs may share
+// /dev/null or standard output.
+const RunFile* SameAs(const fs::path& output, const std::vector<RunFile>& files) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(output, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return nullptr;
+    for (const RunFile& f : files)
+        if (SameFile(output, f.path)) return &f;
+    return nullptr;
+}
+
+// The script or the recording played back, and the picks file.
+std::vector<RunFile> Inputs(const Options& o) {
+    std::vector<RunFile> files;
+    if (o.script) files.push_back({"the script", *o.script});
+    if (o.replay) files.push_back({"the recording played back", *o.replay});
+    files.push_back({"the picks file", TextFiles(o.setup.directory).Resolve(kPicksFile)});
+    return files;
+}
+
+void CheckPaths(const Options& o) {
+    CheckDirectory(o.setup.directory);
+    std::vector<RunFile> files = Inputs(o);
+    const std::pair<const char*, const std::optional<fs::path>&> outputs[] = {
+        {"--screenshot", o.screenshot}, {"--state", o.state}, {"--trace", o.trace}, {"--record", o.record}};
+    for (const auto& [option, file] : outputs) {
+        if (!file) continue;
+        if (const RunFile* same = SameAs(*file, files))
+            throw UsageError{std::string("cannot write ") + option + " " + file->string() + ": it is " + same->name};
+        files.push_back({std::string(option) + " " + file->string(), *file});
+    }
+    for (const auto& [option, file] : outputs)
+        if (file) CheckWritable(option, *file);
 }
 
 // Words of `text` wrapped to `width` columns, every line after the first indented by `indent`.
@@ -245,6 +303,17 @@ std::string Wrap(const std::string& text, std::size_t indent, std::size_t width)
 }
 
 }  // namespace
+
+std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs) {
+    std::vector<RunFile> files = Inputs(o);
+    for (const auto& output : {o.screenshot, o.state, o.trace, o.record})
+        if (output) files.push_back({"an output of the command line", *output});
+    for (const ScriptOutput& output : outputs)
+        if (const RunFile* same = SameAs(output.file, files))
+            return "script line " + std::to_string(output.line_number) + ": cannot write " + output.file.string() +
+                   ": it is " + same->name;
+    return std::nullopt;
+}
 
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;

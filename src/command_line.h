@@ -36,6 +36,17 @@ struct UsageError {
 // path is refused before the game starts. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& args);
 
+// A file a line of the script writes (a screenshot or a state).
+struct ScriptOutput {
+    int line_number;
+    std::filesystem::path file;
+};
+
+// Departure: what is wrong with the script's outputs, if anything: one that is the script,
+// the picks file or an output of the command line, which it would write over. Lines of the
+// script may name one file more than once: the later one writes over the earlier.
+std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs);
+
 // The synopsis printed after a usage error.
 std::string UsageText();
 // The synopsis, every option and every exit status.

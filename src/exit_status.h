@@ -21,9 +21,9 @@ struct ExitStatusInfo {
 
 inline constexpr std::array<ExitStatusInfo, 6> kExitStatuses = {{
     {ExitStatus::Ok, "the player quit, the script ran out, or the display cannot show the game"},
-    {ExitStatus::Failure, "the window or another system resource could not be had"},
+    {ExitStatus::Failure, "the window, memory or another system resource could not be had"},
     {ExitStatus::Usage, "a bad command line, script or recording, refused before the game starts"},
-    {ExitStatus::Output, "a trace, state, screenshot or recording file could not be written during the run"},
+    {ExitStatus::Output, "a trace, state, screenshot or recording file, or standard output, could not be written"},
     {ExitStatus::Mismatch, "a replay ended otherwise than its recording"},
     {ExitStatus::Fatal, "a fatal error of the game, reported on its screen"},
 }};

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/process_start.h"
 #include "platform/record/digest.h"
 #include "platform/record/recording.h"
 #include "platform/record/replayer.h"
@@ -51,7 +54,13 @@ int PlayOn(keno::Backend& backend, const Options& o, const keno::PlatformSetup& 
 }
 
 int RunHeadless(const Options& o) {
-    keno::HeadlessBackend headless(keno::LoadScript(*o.script), o.clock_hundredths, o.trace, keno::AddGameFields);
+    keno::Script script = keno::LoadScript(*o.script);
+    std::vector<keno::ScriptOutput> outputs;
+    for (std::size_t i = 0; i < script.size(); ++i)
+        if (script.KindOf(i) == keno::ScriptLine::Kind::Screenshot || script.KindOf(i) == keno::ScriptLine::Kind::State)
+            outputs.push_back({script[i].line_number, script[i].text});
+    if (const auto clash = keno::ScriptOutputClash(o, outputs)) throw keno::ScriptError(*clash);
+    keno::HeadlessBackend headless(std::move(script), o.clock_hundredths, o.trace, keno::AddGameFields);
     return PlayOn(headless, o, o.setup, [&](const keno::RunOutcome& outcome) {
         headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
     });
@@ -144,11 +153,21 @@ std::string OddsText(const Options& o) {
     return o.json ? keno::PicksOddsJson(odds) : keno::PicksOddsTable(odds);
 }
 
+// Departure: a text that does not reach standard output whole (a full disk, a closed pipe)
+// is reported, with exit status 3; the flush and the close are checked, as that is where a
+// buffered write fails.
+int Print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fclose(stdout) == 0)
+        return ToInt(ExitStatus::Ok);
+    std::cerr << "keno: cannot write standard output\n";
+    return ToInt(ExitStatus::Output);
+}
+
 int Run(const Options& o) {
     switch (o.action) {
-    case Options::Action::Help: std::cout << keno::HelpText(); break;
-    case Options::Action::Version: std::cout << keno::VersionText(); break;
-    case Options::Action::Odds: std::cout << OddsText(o); break;
+    case Options::Action::Help: return Print(keno::HelpText());
+    case Options::Action::Version: return Print(keno::VersionText());
+    case Options::Action::Odds: return Print(OddsText(o));
     case Options::Action::Play:
         if (o.replay) return o.headless ? ReplayHeadless(o) : ReplayInWindow(o);
         return o.headless ? RunHeadless(o) : RunDesktop(o);
@@ -159,6 +178,7 @@ int Run(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keno::PrepareProcess();
     try {
         return Run(keno::ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const keno::UsageError& e) {
@@ -173,6 +193,9 @@ int main(int argc, char** argv) {
     } catch (const keno::OutputError& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return ToInt(ExitStatus::Output);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "keno: out of memory\n";
+        return ToInt(ExitStatus::Failure);
     } catch (const std::exception& e) {
         std::cerr << "keno: " << e.what() << "\n";
         return ToInt(ExitStatus::Failure);

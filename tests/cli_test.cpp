@@ -101,6 +101,7 @@ class Paths {
 public:
     Paths() {
         WriteFile(dir_ / "file.txt", "x");
+        WriteFile(dir_ / "old.jsonl", "x");
         std::filesystem::create_directory(dir_ / "sub");
         std::filesystem::create_directory(dir_ / "locked");
         ::chmod((dir_ / "locked").c_str(), 0555);
@@ -186,11 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"ClockLast", {"--headless", "--script", kScript, "--clock", "86399.99"},
                  [](const Options& o) { return o.clock_hundredths == 8'639'999; }},
         GoodCase{"OutputsNewAndExisting",
-                 {"--headless", "--script", kScript, "--state", "{dir}/new.json", "--trace", "{dir}/file.txt",
+                 {"--headless", "--script", kScript, "--state", "{dir}/new.json", "--trace", "{dir}/old.jsonl",
                   "--screenshot", "{dir}/sub/shot.png"},
                  [](const Options& o) { return o.state && o.trace && o.screenshot; }},
         GoodCase{"OutputToADevice", {"--headless", "--script", kScript, "--trace", "/dev/null"},
                  [](const Options& o) { return o.trace == "/dev/null"; }},
+        GoodCase{"OutputsShareADevice",
+                 {"--headless", "--script", "/dev/null", "--trace", "/dev/null", "--state", "/dev/null"},
+                 [](const Options& o) { return o.trace == "/dev/null" && o.state == "/dev/null"; }},
         GoodCase{"Odds", {"--odds"}, [](const Options& o) { return o.action == Options::Action::Odds && !o.json; }},
         GoodCase{"OddsJson", {"--odds", "--json"}, [](const Options& o) { return o.action == Options::Action::Odds && o.json; }},
         GoodCase{"OddsForPicks", {"--odds", "--picks", "5,17,23,34"},
@@ -276,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"OddsWithPlayOptions", {"--odds", "--dir", "{dir}"}, "take no other options"},
         BadCase{"HelpAndVersion", {"--help", "--version"}, "one at a time"},
         BadCase{"DirIsAFile", {"--dir", "{dir}/file.txt"}, "not a directory"},
+        BadCase{"DirIsEmpty", {"--dir", ""}, "--dir takes a folder, not ''"},
+        BadCase{"DirUnderAFile", {"--dir", "{dir}/file.txt/sub/deeper"}, "file.txt is not a directory"},
         BadCase{"StateInMissingFolder", {"--headless", "--script", kScript, "--state", "{dir}/no/st.json"},
                 "cannot write --state"},
         BadCase{"StateIsAFolder", {"--headless", "--script", kScript, "--state", "{dir}/sub"},
@@ -330,7 +336,15 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"EmptyMouse", "--headless --script s.txt --mouse ''", ExitStatus::Usage, "not ''"},
         BinaryCase{"BadTracePath", "--headless --script s.txt --trace no/t.jsonl", ExitStatus::Usage,
                    "keno: cannot write --trace no/t.jsonl: No such file or directory"},
-        BinaryCase{"BadDir", "--headless --script s.txt --dir file.txt", ExitStatus::Usage, "not a directory"}),
+        BinaryCase{"BadDir", "--headless --script s.txt --dir file.txt", ExitStatus::Usage, "not a directory"},
+        // What cannot be written to standard output is reported (its error goes to the pipe
+        // before standard output goes to the full device).
+        BinaryCase{"HelpIntoAFullDisk", "--help 2>&1 >/dev/full; exit $?", ExitStatus::Output,
+                   "keno: cannot write standard output"},
+        BinaryCase{"VersionIntoAFullDisk", "--version 2>&1 >/dev/full; exit $?", ExitStatus::Output,
+                   "keno: cannot write standard output"},
+        BinaryCase{"OddsIntoAFullDisk", "--odds --json 2>&1 >/dev/full; exit $?", ExitStatus::Output,
+                   "keno: cannot write standard output"}),
     [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.name); });
 
 // Only a window loads the window's module and SDL with it. The dynamic loader's own report

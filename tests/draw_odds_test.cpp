@@ -226,7 +226,7 @@ struct Tally {
 };
 
 Tally PlayFromSpreadClocks(int process) {
-    Session<HeadlessBackend> session(PlatformSetup{}, std::vector<ScriptLine>{}, 0, std::nullopt, nullptr);
+    Session<HeadlessBackend> session(PlatformSetup{}, Script{}, 0, std::nullopt, nullptr);
     game = GameState{};
     ReadBoardLines();
     DrawBoard();

@@ -102,7 +102,11 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup) {
 }
 
 std::string WithFileSizeLimit(std::size_t bytes, const std::function<void()>& write) {
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails instead of killing us
+    // A write past the limit then fails instead of killing us; the disposition is put back,
+    // so that the programs the tests start get the default one.
+    struct sigaction ignore {}, old_action {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old_action);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     rlimit limited = old;
@@ -115,6 +119,7 @@ std::string WithFileSizeLimit(std::size_t bytes, const std::function<void()>& wr
         error = e.what();
     }
     setrlimit(RLIMIT_FSIZE, &old);
+    sigaction(SIGXFSZ, &old_action, nullptr);
     return error;
 }
 
@@ -143,6 +148,10 @@ ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::s
         close(out[0]);
         close(out[1]);
         if (chdir(dir.c_str()) != 0) _exit(126);
+        // The program starts with the default dispositions a shell would give it, whatever
+        // this test process ignores, so that it meets SIGPIPE and SIGXFSZ as a user's run does.
+        signal(SIGPIPE, SIG_DFL);
+        signal(SIGXFSZ, SIG_DFL);
         if (before_exec) before_exec();
         execv(args[0], args.data());
         _exit(127);

@@ -4,17 +4,23 @@
 // new picks through the platform) and expects a report, an exit status and the picks file's
 // bytes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <atomic>
+#include <thread>
 
 #include "exit_status.h"
 #include "harness.h"
 #include "platform/session.h"
+#include "platform/headless/script.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
 
@@ -100,11 +106,58 @@ Act Play(std::string script, std::vector<std::string> args = {}, std::function<v
         before_exec);
 }
 
-// A whole run in which the player picks 9 and 33 by keyboard, which saves them, and quits;
-// after a failed save the quit key is the key the report waits for.
-Act Pick(std::function<void()> before_exec = {}) {
-    return Play("key x\nkey 1\nkey E\nkey k\ntype 9\nkey Enter\ntype 33\nkey Enter\nkey Enter\nkey Q\n", {},
-                before_exec);
+// Past the welcome, bet 1; then `times` times Erase, pick `first` and `second` by keyboard
+// and END, which saves them; then quit. After a failed save the quit key is the key the
+// report waits for.
+std::string PickScript(int first = 9, int second = 33, int times = 1) {
+    std::string script = "key x\nkey 1\n";
+    for (int i = 0; i < times; ++i)
+        script += "key E\nkey k\ntype " + std::to_string(first) + "\nkey Enter\ntype " + std::to_string(second) +
+                  "\nkey Enter\nkey Enter\n";
+    return script + "key Q\n";
+}
+
+// A whole run in which the player picks 9 and 33 by keyboard, which saves them, and quits.
+Act Pick(std::function<void()> before_exec = {}) { return Play(PickScript(), {}, before_exec); }
+
+// A run of `script` without any output file, for when even those could not be written. The
+// report is only what the program wrote.
+Act Bare(std::string script, std::function<void()> before_exec) {
+    return [script, before_exec](const Scene& s) {
+        WriteFile(s.outside / "script.txt", script);
+        const test::ProgramRun run = test::RunProgram(
+            s.game.path(),
+            {KENO_BINARY, "--headless", "--mouse", "none", "--script", (s.outside / "script.txt").string()},
+            before_exec);
+        return Outcome{run.status, run.output, -1, run.max_rss_kb};
+    };
+}
+
+// Files may grow to 4 bytes, as on a full disk; SIGXFSZ keeps the default disposition.
+void LimitFileSize() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+}
+
+// Standard output goes to a reader that takes 100 bytes and leaves, as `| head -c 100` does.
+void StdoutToAShortReader() {
+    int p[2];
+    if (pipe(p) != 0) _exit(126);
+    if (fork() == 0) {
+        close(p[1]);
+        char buffer[100];
+        for (std::size_t got = 0; got < sizeof buffer;) {
+            const ssize_t n = read(p[0], buffer + got, sizeof buffer - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        _exit(0);
+    }
+    dup2(p[1], 1);
+    close(p[0]);
+    close(p[1]);
 }
 
 // Before the game starts, as an unprivileged user for whom permissions hold: the tests run
@@ -219,6 +272,16 @@ std::string Repeat(const std::string& text, std::size_t times) {
     all.reserve(text.size() * times);
     for (std::size_t i = 0; i < times; ++i) all += text;
     return all;
+}
+
+// Writes a script at its size limit, of one-key lines after a quit, straight to `file`, so
+// that this process never holds it (a program it starts would share its memory until exec);
+// the arguments that run it.
+std::vector<std::string> LargestScript(const fs::path& file) {
+    std::ofstream out(file, std::ios::binary);
+    out << "key x\nkey Q\n";
+    for (std::size_t i = 0; i < (kMaxScriptBytes - 12) / 6; ++i) out << "key S\n";
+    return {"--script", file.string()};
 }
 
 const std::string kAccessError = "Path/File access error";
@@ -340,6 +403,80 @@ std::vector<HostileCase> Cases() {
          "cannot write screenshot /dev/full"},
         {"FinalScreenshotCannotBeWritten", OldPicks(), Play("key x\n", {"--screenshot", "/dev/full"}), kOutput,
          "cannot write screenshot /dev/full"},
+
+        // A byte-order mark that an editor put before the first pick is skipped; anywhere
+        // else the bytes read as they always did (a field that is no number reads as 0,
+        // which ends the picks).
+        {"PicksFileStartsWithAByteOrderMark", [](const Scene& s) { Picks(s, "\xEF\xBB\xBF" + kOld); },
+         Play("key x\n"), kOk, "", "DUDE10.DAT", {}, 3},
+        {"ByteOrderMarkAfterTheStartIsAField", [](const Scene& s) { Picks(s, "5\r\n\xEF\xBB\xBF" "17\r\n0\r\n"); },
+         Play("key x\n"), kOk, "", "DUDE10.DAT", {}, 1},
+
+        // Outputs that would write over an input or over each other are refused before the
+        // game starts: by device and inode, or by the path they resolve to.
+        {"TraceIsTheScript",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             WriteFile(s.game / "run.txt", "key x\n");
+         },
+         Run([](const Scene&) { return std::vector<std::string>{"--script", "run.txt", "--trace", "run.txt"}; }),
+         kUsage, "cannot write --trace run.txt: it is the script", "run.txt"},
+        {"ScreenshotIsThePicksFile", OldPicks(), Play("key x\n", {"--screenshot", "DUDE10.DAT"}), kUsage,
+         "cannot write --screenshot DUDE10.DAT: it is the picks file"},
+        {"ScreenshotIsAnotherNameOfThePicksFile",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_hard_link(s.game / "DUDE10.DAT", s.game / "OTHER.DAT");
+         },
+         Play("key x\n", {"--screenshot", "OTHER.DAT"}), kUsage, "it is the picks file"},
+        {"ScreenshotIsThePicksFileYetToBeMade", [](const Scene&) {}, Play("key x\n", {"--screenshot", "./DUDE10.DAT"}),
+         kUsage, "cannot write --screenshot ./DUDE10.DAT: it is the picks file"},
+        {"TwoOutputsAreOneFile", OldPicks(), Play("key x\n", {"--screenshot", "out", "--trace", "./out"}), kUsage,
+         "cannot write --trace ./out: it is --screenshot out", "out"},
+        {"StateLineIsThePicksFile", OldPicks(), Play("state DUDE10.DAT\nkey x\n"), kUsage,
+         "script line 1: cannot write DUDE10.DAT: it is the picks file"},
+        {"StateLineIsTheTrace", OldPicks(), Play("key x\nstate t.jsonl\n", {"--trace", "t.jsonl"}), kUsage,
+         "script line 2: cannot write t.jsonl: it is an output of the command line", "t.jsonl"},
+
+        // An output that is a dangling link is written through it; the link stays.
+        {"DanglingLinkAsTraceIsWrittenThrough",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_directory(s.game / "real");
+             fs::create_symlink("real/t.jsonl", s.game / "t.jsonl");
+         },
+         Play("key x\n", {"--trace", "t.jsonl"}), kOk, "", "real/t.jsonl", "{\"t_us\":0,\"input\":\"key x\"}\n", 3,
+         [](const Scene& s) { EXPECT_TRUE(fs::is_symlink(s.game / "t.jsonl")); }},
+        {"DanglingLinkIntoAMissingFolder",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_symlink("gone/t.jsonl", s.game / "t.jsonl");
+         },
+         Play("key x\n", {"--trace", "t.jsonl"}), kUsage, "cannot write --trace t.jsonl: No such file or directory",
+         "t.jsonl", {}, -1, [](const Scene& s) { EXPECT_TRUE(fs::is_symlink(s.game / "t.jsonl")); }},
+
+        // --dir names a folder or where one can be made.
+        {"DirIsEmpty", OldPicks(), Play("key x\n", {"--dir", ""}), kUsage, "--dir takes a folder, not ''"},
+        {"DirUnderAFile", OldPicks(), Play("key x\n", {"--dir", "DUDE10.DAT/sub"}), kUsage,
+         "--dir DUDE10.DAT/sub: DUDE10.DAT is not a directory"},
+
+        // Signals and descriptors as the caller left them: a write past the file size limit
+        // or into a closed pipe fails and is reported; a closed standard error is not taken
+        // over by a file of the game's.
+        {"FileSizeLimitAtSave", OldPicks(), Bare(PickScript(), LimitFileSize), kFatal, "", "DUDE10.DAT", {}, -1,
+         Only({"DUDE10.DAT"})},
+        {"TraceIntoAPipeThatCloses", OldPicks(),
+         Play("key x\ntype " + std::string(5000, 'z') + "\n", {"--trace", "/dev/stdout"}, StdoutToAShortReader),
+         kOutput, "cannot write trace /dev/stdout"},
+        {"StandardErrorClosed", OldPicks(), Play("key x\nstate /dev/full\nkey x\n", {"--trace", "t.jsonl"}, [] { close(2); }),
+         kOutput, "", "DUDE10.DAT", {}, -1,
+         [](const Scene& s) {
+             for (const std::string& line : test::ReadLines(s.game / "t.jsonl")) EXPECT_EQ(line.substr(0, 1), "{") << line;
+         }},
+
+        // A script at its size limit, of one-key lines, takes at most 4 times its size.
+        {"ScriptAtItsSizeLimit", OldPicks(), Run([](const Scene& s) { return LargestScript(s.outside / "script.txt"); }),
+         kOk, "", "DUDE10.DAT", {}, 3, {}, 4 * (kMaxScriptBytes >> 20)},
     };
 }
 
@@ -373,6 +510,125 @@ TEST_P(HostileInput, ReportsAListedStatusAndKeepsThePicks) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostileInput, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace keno
+
+namespace keno {
+namespace {
+
+// The picks file as a save of `first` and `second` writes it.
+std::string Saved(int first, int second) {
+    return std::to_string(first) + "\r\n" + std::to_string(second) + "\r\n0\r\n";
+}
+
+// Eight games in one folder, each saving its own picks 2000 times: no save ever takes or
+// removes another's new file. Every run ends normally, the picks file always holds one run's
+// complete picks, and no temporaries are left.
+TEST(GamesSharingAFolder, NeverLoseEachOthersSaves) {
+    constexpr int kRuns = 8, kSaves = 2000;
+    Scene scene;
+    std::set<std::string> wholes;
+    for (int i = 0; i < kRuns; ++i) {
+        WriteFile(scene.outside / ("script" + std::to_string(i)), PickScript(i + 1, 41 + i, kSaves));
+        wholes.insert(Saved(i + 1, 41 + i));
+    }
+    std::vector<test::ProgramRun> runs(kRuns);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kRuns; ++i)
+        threads.emplace_back([&, i] {
+            const std::string n = std::to_string(i);
+            runs[i] = test::RunProgram(scene.game.path(),
+                                       {KENO_BINARY, "--headless", "--mouse", "none", "--script",
+                                        (scene.outside / ("script" + n)).string(), "--state",
+                                        (scene.outside / ("state" + n)).string()},
+                                       {}, 240);
+        });
+    // Read while they save: a reader sees no picks file yet, or one run's whole picks.
+    std::atomic<bool> done = false;
+    std::string torn;
+    std::thread reader([&] {
+        while (!done) {
+            std::ifstream in(scene.game / "DUDE10.DAT", std::ios::binary);
+            if (!in) continue;
+            usleep(100);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!wholes.count(bytes) && torn.empty()) torn = bytes;
+        }
+    });
+    for (std::thread& t : threads) t.join();
+    done = true;
+    reader.join();
+    for (int i = 0; i < kRuns; ++i) {
+        EXPECT_EQ(runs[i].status, kOk) << "run " << i << ": " << runs[i].output;
+        const nlohmann::json state =
+            nlohmann::json::parse(ReadFile(scene.outside / ("state" + std::to_string(i))), nullptr, false);
+        EXPECT_EQ(state.value("ended", ""), "quit") << "run " << i;
+    }
+    EXPECT_EQ(torn, "") << Escaped(torn);
+    EXPECT_EQ(wholes.count(ReadFile(scene.game / "DUDE10.DAT")), 1u);
+    EXPECT_EQ(Names(scene.game.path()), std::vector<std::string>{"DUDE10.DAT"});
+}
+
+// Departure: SIGTERM and SIGHUP end a headless run as Quit does: the save under way
+// finishes, the final state is written, the status is 0 and no temporary is left.
+class HeadlessEndSignal : public testing::TestWithParam<int> {};
+
+TEST_P(HeadlessEndSignal, EndsTheRunAsQuitDoes) {
+    Scene scene;
+    WriteFile(scene.outside / "script", PickScript(9, 33, 100'000));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGTERM, SIG_DFL);
+        signal(SIGHUP, SIG_DFL);
+        if (chdir(scene.game.path().c_str()) == 0)
+            execl(KENO_BINARY, KENO_BINARY, "--headless", "--mouse", "none", "--script",
+                  (scene.outside / "script").c_str(), "--state", (scene.outside / "state").c_str(),
+                  static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Once it saves, it is playing; then the signal comes at any moment of its saves.
+    for (int i = 0; i < 6000 && !fs::exists(scene.game / "DUDE10.DAT"); ++i) usleep(10'000);
+    usleep(20'000);
+    kill(pid, GetParam());
+    int status = 0;
+    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10'000);
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the run did not end";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), kOk);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(scene.outside / "state"))["ended"], "quit");
+    EXPECT_EQ(ReadFile(scene.game / "DUDE10.DAT"), Saved(9, 33));
+    EXPECT_EQ(Names(scene.game.path()), std::vector<std::string>{"DUDE10.DAT"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeadlessEndSignal, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
+
+// An allocation that fails is one line, "out of memory", with exit status 1. The address
+// space is limited below what a script at its size limit needs (the sanitizers reserve far
+// more than any limit would leave, so they do not run this).
+TEST(OutOfMemory, IsOneClearLine) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address space limit";
+#else
+    Scene scene;
+    std::vector<std::string> argv = {KENO_BINARY, "--headless"};
+    for (const std::string& arg : LargestScript(scene.outside / "script")) argv.push_back(arg);
+    const test::ProgramRun run = test::RunProgram(scene.game.path(), argv, [] {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = 160 << 20;
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        });
+    EXPECT_EQ(run.status, ToInt(ExitStatus::Failure)) << run.output;
+    EXPECT_EQ(run.output, "keno: out of memory\n");
+#endif
+}
 
 }  // namespace
 }  // namespace keno

@@ -26,7 +26,7 @@ namespace {
 // DrawNumbers run on a headless platform whose clock stands at `hundredths` and whose
 // generator carries `low` in its low byte.
 std::array<int, kDrawCount> GameDraw(int64_t hundredths, uint8_t low) {
-    Session<HeadlessBackend> session(PlatformSetup{}, std::vector<ScriptLine>{}, hundredths, std::nullopt, nullptr);
+    Session<HeadlessBackend> session(PlatformSetup{}, Script{}, hundredths, std::nullopt, nullptr);
     while ((session.platform.random.State() & 0xFFu) != low) session.platform.random.Next();
     game = GameState{};
     DrawNumbers();

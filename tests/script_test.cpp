@@ -10,7 +10,7 @@ namespace keno {
 namespace {
 
 TEST(Script, LinesBecomeActions) {
-    const std::vector<ScriptLine> lines = ParseScript(
+    const Script lines = ParseScript(
         "# a comment\n\nkey S\nkey <\nkey Enter\nkey F12\nkey Up\ntype ab\nclick 10 20\nclick 5 6 2\n"
         "wait 1.25\nscreenshot out.png\nstate s.json\r\n");
     ASSERT_EQ(lines.size(), 11u);
@@ -59,13 +59,19 @@ TEST(Script, RefusesUnknownLinesNamingThem) {
         {"key S\njump 3\n", "script line 2: unknown command 'jump'"},
         {"key Return\n", "script line 1: unknown key 'Return'"},
         {"key ab\n", "script line 1: unknown key 'ab'"},
-        {"\n\nclick 10\n", "script line 3: click takes X Y [BUTTONS]"},
-        {"click 640 0\n", "script line 1: click outside the page"},
-        {"wait soon\n", "script line 1: wait takes a number of seconds"},
-        {"wait -1\n", "script line 1: wait takes a number of seconds"},
+        // A bad line of a known command is quoted whole.
+        {"\n\nclick 10\n", "script line 3: click takes X Y [BUTTONS]: 'click 10'"},
+        {"click 640 0\n", "script line 1: click outside the page: 'click 640 0'"},
+        {"click 1 2 8\n", "script line 1: buttons must be 0 to 7: 'click 1 2 8'"},
+        {"wait soon\n", "script line 1: wait takes a number of seconds: 'wait soon'"},
+        {"wait -1\n", "script line 1: wait takes a number of seconds: 'wait -1'"},
         {"screenshot\n", "script line 1: screenshot needs a file name"},
-        {"type\n", "script line 1: type needs some text"},
-        {"type caf\xc3\xa9\n", "script line 1: type takes printable characters only"},
+        {"type\n", "script line 1: type needs some text: 'type'"},
+        {"type caf\xc3\xa9\n", "script line 1: type takes printable characters only: 'type caf\\xc3\\xa9'"},
+        // A NUL byte would cut a file name short.
+        {std::string("screenshot a\0b.png\n", 19),
+         "script line 1: a file name holds no NUL byte: 'screenshot a\\x00b.png'"},
+        {std::string("key S\nstate \0\n", 14), "script line 2: a file name holds no NUL byte: 'state \\x00'"},
         // A bad line is echoed escaped and cut short, its line number kept.
         {"key S\n" + std::string(1'000'000, 'x') + "\n", "script line 2: unknown command '" + eighty_x + "...'"},
         {std::string("ju\0mp\x1b[2J\n", 10), "script line 1: unknown command 'ju\\x00mp\\x1b[2J'"},

@@ -876,6 +876,56 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSaveTest,
                                          EndSignal{"HangUp", SIGHUP}),
                          [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
 
+// The game binary started with standard error closed, or a pipe nobody reads, and a sound
+// driver that does not exist. Closed, "no sound", the screenshot's message and what the
+// libraries write go to /dev/null, not into the X connection, which would otherwise take
+// descriptor 2 and jam; a broken pipe fails those writes instead of killing the game with
+// SIGPIPE. The game plays, and SIGTERM ends it with 0.
+struct BrokenStderr {
+    const char* name;
+    void (*arrange)();  // in the game's process, before it starts
+};
+class BrokenStderrTest : public SdlBackendTest, public testing::WithParamInterface<BrokenStderr> {};
+
+TEST_P(BrokenStderrTest, TheGamePlaysOnAndEndsOnSigterm) {
+    const test::TempDir dir;
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        GetParam().arrange();
+        signal(SIGPIPE, SIG_DFL);
+        setenv("SDL_AUDIODRIVER", "bogus", 1);
+        if (chdir(dir.path().c_str()) == 0) execl(KENO_BINARY, KENO_BINARY, "--scale", "1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string window = Capture("xdotool search --sync --name '^Keno$' | tail -1");
+    const std::string w = window.substr(0, window.find('\n'));
+    // Past the welcome, a bet of 1 (its tones), and F12, whose message goes to standard error.
+    Xdo("mousemove --window " + w + " 300 300 sleep 0.5 key x sleep 0.5 key 1 sleep 1 key F12 sleep 1");
+    kill(game, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 200 && waitpid(game, &status, WNOHANG) == 0; ++i) usleep(50'000);
+    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+        FAIL() << "the game did not end on SIGTERM";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stderr, BrokenStderrTest,
+                         testing::Values(BrokenStderr{"Closed", [] { close(2); }},
+                                         BrokenStderr{"PipeNobodyReads",
+                                                      [] {
+                                                          int p[2];
+                                                          if (pipe(p) != 0) _exit(126);
+                                                          close(p[0]);
+                                                          dup2(p[1], 2);
+                                                          close(p[1]);
+                                                      }}),
+                         [](const testing::TestParamInfo<BrokenStderr>& info) { return std::string(info.param.name); });
+
 std::vector<int16_t> ReadSamples(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

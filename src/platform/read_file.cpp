@@ -1,8 +1,10 @@
 #include "platform/read_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace keno {
@@ -10,6 +12,11 @@ namespace keno {
 FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t max_bytes, std::string& text) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return FileRead::Unreadable;
+    // A file's text is read into room of its size: growing by doubling would take up to
+    // twice as much.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        text.reserve(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes) + 1);
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);

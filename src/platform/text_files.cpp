@@ -9,17 +9,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <random>
+#include <string_view>
 
 #include "platform/error.h"
 #include "platform/number_text.h"
+#include "platform/paths.h"
 
 namespace keno {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr char kEndOfFileMark = 0x1A;  // DOS editors end text files with Ctrl-Z
-constexpr int kMaxLinkHops = 40;       // as the kernel's own limit for one path
 constexpr int kTempNameTries = 64;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -59,19 +61,13 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// The file a path finally names, its symbolic links followed, whether or not it exists.
 // Departure: a save goes through a link to the file it names, in that file's directory;
 // replacing the link itself would leave the player's real file behind.
-fs::path FollowLinks(fs::path path) {
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-        std::error_code ec;
-        const fs::path link = fs::read_symlink(path, ec);
-        if (ec) Fail(ec.value(), "OpenOutput");
-        path = link.is_absolute() ? link : path.parent_path() / link;
-    }
-    Fail(ELOOP, "OpenOutput");
+fs::path SaveTarget(const fs::path& path) {
+    std::error_code ec;
+    fs::path target = FollowLinks(path, ec);
+    if (ec) Fail(ec.value(), "OpenOutput");
+    return target;
 }
 
 // A file a save may replace: none yet, or a regular file with no other name.
@@ -131,6 +127,9 @@ void RemoveStaleTemps(int dir_fd, const std::string& target) {
 // Departure: the new file's name holds the process id and a random part, and it is created
 // exclusively, with a fresh name on a clash, so a leftover of any earlier process (even one
 // with the same id) never stops a save.
+// A new file is the save's own only once it is locked and its name still holds it: another
+// game's sweep may lock and remove it between the create and the lock. The save then leaves
+// that file to the sweep and takes a fresh name, so it never writes into a file that is gone.
 FileDescriptor CreateTemp(int dir_fd, const std::string& target, std::string& name) {
     static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
     static const char kHex[] = "0123456789abcdef";
@@ -139,11 +138,23 @@ FileDescriptor CreateTemp(int dir_fd, const std::string& target, std::string& na
         for (uint64_t bits = random(), i = 0; i < 16; ++i, bits >>= 4) unique += kHex[bits & 15];
         name = TempPrefix(target) + std::to_string(::getpid()) + "." + unique + kTempSuffix;
         FileDescriptor fd(::openat(dir_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        if (fd.get() >= 0) {
-            ::flock(fd.get(), LOCK_EX | LOCK_NB);  // a fresh file: nobody else can hold it
-            return fd;
+        if (fd.get() < 0) {
+            if (errno != EEXIST) Fail(errno, "OpenOutput");
+            continue;
         }
-        if (errno != EEXIST) Fail(errno, "OpenOutput");
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) {
+                const int err = errno;
+                ::unlinkat(dir_fd, name.c_str(), 0);
+                Fail(err, "OpenOutput");
+            }
+            continue;  // a sweep holds it and removes it
+        }
+        struct stat held {}, named {};
+        if (::fstat(fd.get(), &held) == 0 && ::fstatat(dir_fd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+            return fd;
+        // A sweep removed it before the lock was had; the name may already be another's.
     }
     Fail(EEXIST, "OpenOutput");
 }
@@ -235,7 +246,7 @@ void TextFiles::OpenOutput(const std::string& name, int number) {
     std::error_code made;
     fs::create_directories(directory_, made);
     if (made) Fail(made.value(), "OpenOutput");
-    const fs::path target = FollowLinks(Resolve(name));
+    const fs::path target = SaveTarget(Resolve(name));
     RequireReplaceable(target);
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     FileDescriptor dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -277,10 +288,15 @@ int TextFiles::Peek(Open& f) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) throw PlatformError(ErrorCode::DeviceIoError, "ReadInteger");
+        const bool first = f.read_total == 0;
         f.begin = 0;
         f.end = static_cast<std::size_t>(n);
         f.read_total += f.end;
         f.eof = n == 0;
+        // Departure: a UTF-8 byte-order mark at the very start, as some editors save a text
+        // file, is skipped; read as a field it would have hidden the first pick.
+        if (first && std::string_view(f.buffer.data(), f.end).starts_with(kByteOrderMark))
+            f.begin = kByteOrderMark.size();
     }
     return f.begin < f.end ? static_cast<unsigned char>(f.buffer[f.begin]) : -1;
 }

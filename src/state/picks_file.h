@@ -1,10 +1,9 @@
 #pragma once
 // The saved picks: "DUDE10.DAT" in the working directory, one number per line with CR LF,
 // the picks in picking order up to and including the first 0, at most 10 lines.
+#include "platform/picks_file_name.h"
 
 namespace keno {
-
-inline constexpr const char* kPicksFile = "DUDE10.DAT";
 
 // Reads the picks into picks and pick_count; zeros in the file are skipped.
 // Departure: a missing file is no picks, not the "File not found" report, so that a fresh

@@ -11,17 +11,20 @@
 
 namespace keno {
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
+HeadlessBackend::HeadlessBackend(Script script, int64_t start_hundredths,
                                  const std::optional<std::filesystem::path>& trace, GameFields game_fields)
     : script_(std::move(script)), start_hundredths_(start_hundredths), game_fields_(std::move(game_fields)) {
     if (trace) trace_.emplace(*trace, "trace");
 }
 
-void HeadlessBackend::WaitUntil(int64_t t_us) { t_us_ = std::max(t_us_, t_us); }
+void HeadlessBackend::WaitUntil(int64_t t_us) {
+    if (EndSignals::Pending()) throw ProgramEnd{};
+    t_us_ = std::max(t_us_, t_us);
+}
 
 void HeadlessBackend::RunToNextInput() {
     for (; next_ < script_.size() && !script_[next_].IsInput(); ++next_) {
-        const ScriptLine& line = script_[next_];
+        const ScriptLine line = script_[next_];
         switch (line.kind) {
         case ScriptLine::Kind::Wait: t_us_ += line.wait_us; break;  // bounded by the script's total
         case ScriptLine::Kind::Screenshot: WritePagePng(Core().ThePage(), line.text); break;
@@ -36,6 +39,7 @@ void HeadlessBackend::RunToNextInput() {
 // key) before the wait's screenshot and state lines, then the line delivered. And at the end
 // of the run.
 void HeadlessBackend::WaitForInput() {
+    if (EndSignals::Pending()) throw ProgramEnd{};
     FlushTrace();
     RunToNextInput();
     if (next_ == script_.size()) {
@@ -47,7 +51,7 @@ void HeadlessBackend::WaitForInput() {
 }
 
 void HeadlessBackend::DeliverInput() {
-    const ScriptLine& line = script_[next_];
+    const ScriptLine line = script_[next_];
     t_us_ = std::max(t_us_, Core().ToneEndMicros());
     if (line.kind == ScriptLine::Kind::Type) {
         const char c = line.text[typed_];

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/end_signals.h"
 #include "platform/output_file.h"
 #include "platform/headless/script.h"
 
@@ -21,11 +22,13 @@ public:
     // Adds the game's own fields to a state dump.
     using GameFields = std::function<void(nlohmann::json&)>;
 
-    HeadlessBackend(std::vector<ScriptLine> script, int64_t start_hundredths,
+    HeadlessBackend(Script script, int64_t start_hundredths,
                     const std::optional<std::filesystem::path>& trace, GameFields game_fields);
 
     int64_t NowMicros() override { return t_us_; }
     int64_t StartHundredths() override { return start_hundredths_; }
+    // Departure: SIGTERM, SIGINT or SIGHUP ends a headless run as Quit does, at its next wait
+    // (never halfway through a save), with exit status 0, as in the window.
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
     void StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) override;
@@ -60,7 +63,7 @@ private:
     void DeliverInput();
     void WriteState(const std::filesystem::path& file, const nlohmann::json& state) const;
 
-    std::vector<ScriptLine> script_;
+    Script script_;
     std::size_t next_ = 0;
     std::size_t typed_ = 0;  // characters of the type line at next_ already delivered
     int64_t start_hundredths_;
@@ -69,6 +72,7 @@ private:
     std::string lines_;
     static constexpr std::size_t kTraceBlockBytes = 64 * 1024;
     GameFields game_fields_;
+    EndSignals signals_;
 };
 
 }  // namespace keno

@@ -23,82 +23,120 @@ bool ParseInt(const std::string& text, int& value) {
 }
 
 bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F; }
-bool IsPrintable(const std::string& s) { return s.size() == 1 && IsPrintable(s[0]); }
+bool IsPrintable(std::string_view s) { return s.size() == 1 && IsPrintable(s[0]); }
 
 std::string Quoted(std::string_view text) { return "'" + Escaped(text) + "'"; }
 
-ScriptLine Key(int number, const std::string& key, const std::string& text) {
-    ScriptLine line{ScriptLine::Kind::Key, number, text};
-    line.key = key;
+
+// One action line's body (past its leading blanks, without its line end), checked and
+// decoded; adds a wait to `total_wait_us`.
+ScriptLine ParseLine(std::string_view body, int number, int64_t& total_wait_us) {
+    const std::size_t space = body.find(' ');
+    const std::string_view command = body.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? "" : body.substr(space + 1);
+    // A bad line of a known command is quoted whole.
+    auto bad_line = [&](const std::string& why) { Bad(number, why + ": " + Quoted(body)); };
+    ScriptLine line{ScriptLine::Kind::Key, number, body};
+    if (command == "key") {
+        if (IsPrintable(rest)) {
+            line.key = std::string(rest);
+        } else if (auto it = NamedKeys().find(std::string(rest)); it != NamedKeys().end()) {
+            line.key = it->second;
+        } else {
+            Bad(number, "unknown key " + Quoted(rest));
+        }
+    } else if (command == "type") {
+        if (rest.empty()) bad_line("type needs some text");
+        for (char c : rest)
+            if (!IsPrintable(c)) bad_line("type takes printable characters only");
+        // Kept as one line, delivered a character at a time, so that the script's memory
+        // stays in proportion to its text.
+        line = {ScriptLine::Kind::Type, number, rest};
+    } else if (command == "click") {
+        std::istringstream words{std::string(rest)};
+        std::vector<std::string> args;
+        for (std::string w; words >> w;) args.push_back(w);
+        line.kind = ScriptLine::Kind::Click;
+        if (args.size() < 2 || args.size() > 3 || !ParseInt(args[0], line.x) || !ParseInt(args[1], line.y) ||
+            (args.size() == 3 && !ParseInt(args[2], line.buttons)))
+            bad_line("click takes X Y [BUTTONS]");
+        if (line.x < 0 || line.x > 639 || line.y < 0 || line.y > 479) bad_line("click outside the page");
+        if (line.buttons < 0 || line.buttons > 7) bad_line("buttons must be 0 to 7");
+    } else if (command == "wait") {
+        double seconds = 0;
+        std::istringstream number_text{std::string(rest)};
+        if (!(number_text >> seconds) || !number_text.eof() || !(seconds >= 0) || seconds > kMaxWaitSeconds)
+            bad_line("wait takes a number of seconds");
+        line.kind = ScriptLine::Kind::Wait;
+        line.wait_us = std::llround(seconds * 1'000'000.0);
+        total_wait_us += line.wait_us;
+        if (total_wait_us > kMaxScriptWaitSeconds * 1'000'000)
+            Bad(number, "the waits add up to more than " + std::to_string(kMaxScriptWaitSeconds) + " seconds");
+    } else if (command == "screenshot" || command == "state") {
+        if (rest.empty()) Bad(number, std::string(command) + " needs a file name");
+        // Departure: a NUL byte would cut the name short, and the file would be written
+        // under a name the script does not give.
+        if (rest.find('\0') != std::string_view::npos) bad_line("a file name holds no NUL byte");
+        line = {command == "state" ? ScriptLine::Kind::State : ScriptLine::Kind::Screenshot, number, rest};
+    } else {
+        Bad(number, "unknown command " + Quoted(command));
+    }
     return line;
+}
+
+// Calls `take(body, number)` for each action line of `text`: its text past the leading
+// blanks, without its line end; blank lines and comments are skipped.
+template <typename Take>
+void ForEachActionLine(std::string_view text, Take take) {
+    int number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(start, end - start);
+        start = end + 1;
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const std::size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string_view::npos || raw[first] == '#') continue;
+        take(raw.substr(first), number);
+    }
 }
 
 }  // namespace
 
-std::vector<ScriptLine> ParseScript(const std::string& text) {
-    std::vector<ScriptLine> lines;
-    int64_t total_wait_us = 0;
-    std::istringstream in(text);
-    std::string raw;
-    for (int number = 1; std::getline(in, raw); ++number) {
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::size_t first = raw.find_first_not_of(" \t");
-        if (first == std::string::npos || raw[first] == '#') continue;
-        const std::string body = raw.substr(first);
-        const std::size_t space = body.find(' ');
-        const std::string command = body.substr(0, space);
-        const std::string rest = space == std::string::npos ? "" : body.substr(space + 1);
-
-        if (command == "key") {
-            if (IsPrintable(rest)) {
-                lines.push_back(Key(number, rest, body));
-            } else if (auto it = NamedKeys().find(rest); it != NamedKeys().end()) {
-                lines.push_back(Key(number, it->second, body));
-            } else {
-                Bad(number, "unknown key " + Quoted(rest));
-            }
-        } else if (command == "type") {
-            if (rest.empty()) Bad(number, "type needs some text");
-            for (char c : rest)
-                if (!IsPrintable(c)) Bad(number, "type takes printable characters only");
-            // Kept as one line, delivered a character at a time, so that the script's memory
-            // stays in proportion to its text.
-            lines.push_back(ScriptLine{ScriptLine::Kind::Type, number, rest});
-        } else if (command == "click") {
-            std::istringstream words(rest);
-            std::vector<std::string> args;
-            for (std::string w; words >> w;) args.push_back(w);
-            ScriptLine line{ScriptLine::Kind::Click, number, body};
-            if (args.size() < 2 || args.size() > 3 || !ParseInt(args[0], line.x) || !ParseInt(args[1], line.y) ||
-                (args.size() == 3 && !ParseInt(args[2], line.buttons)))
-                Bad(number, "click takes X Y [BUTTONS]");
-            if (line.x < 0 || line.x > 639 || line.y < 0 || line.y > 479) Bad(number, "click outside the page");
-            if (line.buttons < 0 || line.buttons > 7) Bad(number, "buttons must be 0 to 7");
-            lines.push_back(line);
-        } else if (command == "wait") {
-            double seconds = 0;
-            std::istringstream number_text(rest);
-            if (!(number_text >> seconds) || !number_text.eof() || !(seconds >= 0) || seconds > kMaxWaitSeconds)
-                Bad(number, "wait takes a number of seconds");
-            ScriptLine line{ScriptLine::Kind::Wait, number, body};
-            line.wait_us = std::llround(seconds * 1'000'000.0);
-            total_wait_us += line.wait_us;
-            if (total_wait_us > kMaxScriptWaitSeconds * 1'000'000)
-                Bad(number, "the waits add up to more than " + std::to_string(kMaxScriptWaitSeconds) + " seconds");
-            lines.push_back(line);
-        } else if (command == "screenshot" || command == "state") {
-            if (rest.empty()) Bad(number, command + " needs a file name");
-            ScriptLine line{command == "state" ? ScriptLine::Kind::State : ScriptLine::Kind::Screenshot, number,
-                            rest};
-            lines.push_back(line);
-        } else {
-            Bad(number, "unknown command " + Quoted(command));
-        }
-    }
-    return lines;
+ScriptLine Script::operator[](std::size_t i) const {
+    const Where& where = lines_[i];
+    const ScriptLine::Kind kind = KindOf(i);
+    const std::string_view body =
+        std::string_view(text_).substr(where.begin, where.size_kind & ((1u << kKindShift) - 1));
+    const int number = static_cast<int>(where.line_number);
+    // A type line may be megabytes long and is read once per character: it is not checked again.
+    if (kind == ScriptLine::Kind::Type) return {kind, number, body.substr(body.find(' ') + 1)};
+    int64_t unused_total = 0;
+    return ParseLine(body, number, unused_total);
 }
 
-std::vector<ScriptLine> LoadScript(const std::filesystem::path& file) {
+Script ParseScript(std::string text) {
+    if (text.size() > kMaxScriptBytes)
+        throw ScriptError("script is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
+    Script script;
+    script.text_ = std::move(text);
+    const std::string_view all = script.text_;
+    // Counted first, so that the table takes no more room than its lines.
+    std::size_t count = 0;
+    ForEachActionLine(all, [&](std::string_view, int) { ++count; });
+    script.lines_.reserve(count);
+    int64_t total_wait_us = 0;
+    ForEachActionLine(all, [&](std::string_view body, int number) {
+        const ScriptLine line = ParseLine(body, number, total_wait_us);
+        script.lines_.push_back({static_cast<uint32_t>(body.data() - all.data()),
+                                 static_cast<uint32_t>(body.size()) |
+                                     static_cast<uint32_t>(line.kind) << Script::kKindShift,
+                                 static_cast<uint32_t>(number)});
+    });
+    return script;
+}
+
+Script LoadScript(const std::filesystem::path& file) {
     const std::string name = Escaped(file.string());
     std::string text;
     switch (ReadWholeFile(file, kMaxScriptBytes, text)) {
@@ -107,7 +145,7 @@ std::vector<ScriptLine> LoadScript(const std::filesystem::path& file) {
     case FileRead::TooLong:
         throw ScriptError("script " + name + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
     }
-    return ParseScript(text);
+    return ParseScript(std::move(text));
 }
 
 }  // namespace keno

@@ -25,12 +25,13 @@ namespace keno {
 inline constexpr int64_t kMaxWaitSeconds = 1'000'000;
 inline constexpr int64_t kMaxScriptWaitSeconds = 1'000'000'000;
 
+// One action line, as the backend reads it. Its text views the Script it came from.
 struct ScriptLine {
     enum class Kind { Key, Type, Click, Wait, Screenshot, State };
     Kind kind{};
     int line_number = 0;
     // The line as written (for the trace), the characters of a type line, or the file name.
-    std::string text{};
+    std::string_view text{};
     std::string key{};   // what ReadKey returns for a key
     int x = 0, y = 0, buttons = 1;
     int64_t wait_us = 0;
@@ -43,16 +44,60 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws ScriptError naming the line for anything it does not know; the line's text is
-// quoted escaped and cut short.
-std::vector<ScriptLine> ParseScript(const std::string& text);
 // Departure: a script is at most kMaxScriptBytes long, so that one without end (/dev/zero,
 // an endless pipe) is refused instead of filling the memory.
 inline constexpr std::size_t kMaxScriptBytes = 64 << 20;
 
+// A checked script: its text as read, and where each action line lies in it (12 bytes a
+// line), so that its memory stays within a small multiple of its size (about 3 times for a
+// script of one-key lines). A line is decoded again when the backend reaches it.
+class Script {
+public:
+    Script() = default;
+    std::size_t size() const { return lines_.size(); }
+    // The line's views are valid while the Script lives and is not moved.
+    ScriptLine operator[](std::size_t i) const;
+    // The kind of line i, without decoding it.
+    ScriptLine::Kind KindOf(std::size_t i) const {
+        return static_cast<ScriptLine::Kind>(lines_[i].size_kind >> kKindShift);
+    }
+
+    class Iterator {
+    public:
+        Iterator(const Script& script, std::size_t i) : script_(&script), i_(i) {}
+        ScriptLine operator*() const { return (*script_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const Script* script_;
+        std::size_t i_;
+    };
+    Iterator begin() const { return {*this, 0}; }
+    Iterator end() const { return {*this, size()}; }
+
+private:
+    friend Script ParseScript(std::string text);
+    struct Where {
+        uint32_t begin;        // of the line's text, past its leading blanks
+        uint32_t size_kind;    // its length, and its kind in the top bits
+        uint32_t line_number;
+    };
+    static constexpr int kKindShift = 29;
+    std::string text_;
+    std::vector<Where> lines_;
+};
+
+// Throws ScriptError naming the line for anything it does not know; the line's text is
+// quoted escaped and cut short.
+Script ParseScript(std::string text);
+
 // Throws ScriptError "cannot read script FILE" unless FILE reads whole (a directory does not),
 // or when it is longer than kMaxScriptBytes.
-std::vector<ScriptLine> LoadScript(const std::filesystem::path& file);
+Script LoadScript(const std::filesystem::path& file);
 
 // How one character of a type line is traced: as the key line of that character.
 inline std::string TypedKeyLine(char c) { return std::string("key ") + c; }

@@ -1,0 +1,42 @@
+#include "platform/paths.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace keno {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kMaxLinkHops = 40;  // as the kernel's own limit for one path
+
+}  // namespace
+
+fs::path FollowLinks(fs::path path, std::error_code& error) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        const fs::path link = fs::read_symlink(path, error);
+        if (error) return path;
+        const fs::path next = link.is_absolute() ? link : path.parent_path() / link;
+        // A link of /proc (/dev/stdout to a pipe, say) leads the kernel to a file its text
+        // does not name: the link is the name of that file.
+        struct stat via {}, named {};
+        if (::stat(path.c_str(), &via) == 0 && ::lstat(next.c_str(), &named) != 0) return path;
+        path = next;
+    }
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return path;
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    struct stat sa {}, sb {};
+    const bool a_exists = ::stat(a.c_str(), &sa) == 0, b_exists = ::stat(b.c_str(), &sb) == 0;
+    if (a_exists || b_exists) return a_exists && b_exists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    const fs::path ra = fs::weakly_canonical(fs::absolute(FollowLinks(a, ea)), ea);
+    const fs::path rb = fs::weakly_canonical(fs::absolute(FollowLinks(b, eb)), eb);
+    return !ea && !eb && ra == rb;
+}
+
+}  // namespace keno

@@ -1,0 +1,19 @@
+#pragma once
+// What a path names on the disk: through its symbolic links, and whether two paths name one
+// file, so that a run neither replaces a link in place of the file it names nor writes over
+// a file it reads.
+#include <filesystem>
+#include <system_error>
+
+namespace keno {
+
+// The file `path` finally names, its symbolic links followed (a relative link from the
+// link's own folder), whether or not that file exists. Sets `error` when a link cannot be
+// read or there are too many of them in a row (ELOOP).
+std::filesystem::path FollowLinks(std::filesystem::path path, std::error_code& error);
+
+// Whether `a` and `b` name one file: by device and inode when both exist, by their paths
+// with every link resolved when neither does.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace keno
