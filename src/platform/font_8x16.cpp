@@ -13,10 +13,11 @@
 
 namespace keno {
 
-extern const GlyphArt kFont8x16[];
-extern const int kFont8x16Count;
+extern const Font kFont8x16;
 
-const GlyphArt kFont8x16[] = {
+namespace {
+
+constexpr GlyphArt kGlyphs[] = {
     {' ', {"........",
            "........",
            "........",
@@ -1891,6 +1892,8 @@ const GlyphArt kFont8x16[] = {
             "..#..#.."}},
 };
 
-const int kFont8x16Count = static_cast<int>(std::size(kFont8x16));
+}  // namespace
+
+constinit const Font kFont8x16 = BuildFont(16, kGlyphs, static_cast<int>(std::size(kGlyphs)));
 
 }  // namespace keno

@@ -13,10 +13,11 @@
 
 namespace keno {
 
-extern const GlyphArt kFont8x8[];
-extern const int kFont8x8Count;
+extern const Font kFont8x8;
 
-const GlyphArt kFont8x8[] = {
+namespace {
+
+constexpr GlyphArt kGlyphs[] = {
     {' ', {"........",
            "........",
            "........",
@@ -955,6 +956,8 @@ const GlyphArt kFont8x8[] = {
             "..#..#.."}},
 };
 
-const int kFont8x8Count = static_cast<int>(std::size(kFont8x8));
+}  // namespace
+
+constinit const Font kFont8x8 = BuildFont(8, kGlyphs, static_cast<int>(std::size(kGlyphs)));
 
 }  // namespace keno

@@ -44,22 +44,28 @@ std::string ScreenNumber(int32_t n) {
 Page::Page() : pixels_(kPageWidth * kPageHeight, 0), font_(&Font8x16()) { ResetToStartScreen(); }
 
 void Page::ResetToStartScreen() {
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    ClearPixels();
     SetGrid(80, 25, Font8x16());
     color_ = 7;
     cursor_visible_ = true;
 }
 
 void Page::SetGraphicsMode() {
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    ClearPixels();
     SetGrid(80, 30, Font8x16());
     color_ = 15;
 }
 
 void Page::SetTextGrid(int columns, int rows) {
     Require(columns == 80 && (rows == 30 || rows == 60), "SetTextGrid");
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    ClearPixels();
     SetGrid(columns, rows, rows == 60 ? Font8x8() : Font8x16());
+}
+
+// The start-up's mode switch and clears follow one another on a page already blank.
+void Page::ClearPixels() {
+    if (!pixels_blank_) std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    pixels_blank_ = true;
 }
 
 void Page::SetGrid(int columns, int rows, const Font& font) {
@@ -79,7 +85,7 @@ void Page::SetColor(int color) {
 }
 
 void Page::ClearScreen() {
-    std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
+    ClearPixels();
     std::fill(text_.begin(), text_.end(), uint8_t{0});
     std::fill(ink_.begin(), ink_.end(), uint8_t{0});
     cursor_row_ = 1;
@@ -116,6 +122,7 @@ void Page::PutChar(unsigned char c) {
         const uint64_t row = kGlyphMasks[font_->rows[c][y]] & ink;
         std::memcpy(&pixels_[(y0 + y) * kPageWidth + x0], &row, sizeof row);
     }
+    pixels_blank_ = false;
     text_[Cell(cursor_row_, cursor_column_)] = c;
     ink_[Cell(cursor_row_, cursor_column_)] = static_cast<uint8_t>(color_);
     ++generation_;
@@ -138,6 +145,7 @@ void Page::Paint(int x, int y, int color, int border) {
     Require(IsColor(color) && IsColor(border), "Paint");
     if (paint_watch) paint_watch->Before(*this, x, y, color, border);
     SpanFill(pixels_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
+    pixels_blank_ = false;
     if (paint_watch) paint_watch->After(*this);
     ++generation_;
 }

@@ -66,10 +66,12 @@ public:
 private:
     int Cell(int row, int column) const { return (row - 1) * columns_ + (column - 1); }
     void SetGrid(int columns, int rows, const Font& font);
+    void ClearPixels();
     void PutChar(unsigned char c);
     void LineEnd();
 
     std::vector<uint8_t> pixels_;
+    bool pixels_blank_ = true;  // every pixel 0, so that a clear has nothing to write
     std::vector<unsigned char> text_;
     std::vector<uint8_t> ink_;
     const Font* font_;
