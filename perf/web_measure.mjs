@@ -8,7 +8,7 @@
 import { readFileSync, readdirSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
-import { barIs, kBetBar, kMainBar, launch, loadPuppeteer, open, playByKeys, serve, welcome } from "../tests/web/harness.mjs";
+import { launch, loadPuppeteer, open, playByKeys, serve, toMainMenu, welcome } from "../tests/web/harness.mjs";
 
 const folder = process.argv[2] || "build-web/web";
 const puppeteer = await loadPuppeteer(folder);
@@ -51,11 +51,7 @@ try {
   console.log(`navigation to the welcome's frame: median ${median(welcomed).toFixed(0)} ms (${welcomed.map(t => t.toFixed(0)).join(", ")})`);
 
   const page = await open(browser, url);
-  await welcome(page);
-  await page.keyboard.press("Enter");
-  await barIs(page, "the bet menu", kBetBar);
-  await page.keyboard.press("2");
-  await barIs(page, "the main menu", kMainBar);
+  await toMainMenu(page);
   await new Promise(r => setTimeout(r, 2000));  // the acknowledging tone and its release are over
   const profile = browser.process().spawnargs.find(a => a.startsWith("--user-data-dir=")).slice(16);
   const before = await page.metrics(), cpuBefore = chromiumSeconds(profile), t0 = Date.now();

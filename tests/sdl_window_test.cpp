@@ -834,6 +834,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignalTest,
                                          EndSignal{"HangUp", SIGHUP}),
                          [](const testing::TestParamInfo<EndSignal>& info) { return std::string(info.param.name); });
 
+// The game binary started in its own window in `dir` at `scale`, `arrange` run in its process
+// first; its process id (-1 if it could not fork) and its X window.
+std::pair<pid_t, std::string> StartGameInWindow(const std::filesystem::path& dir, const char* scale,
+                                                const std::function<void()>& arrange) {
+    const pid_t game = fork();
+    if (game < 0) return {-1, ""};
+    if (game == 0) {
+        arrange();
+        if (chdir(dir.c_str()) == 0) execl(KENO_BINARY, KENO_BINARY, "--scale", scale, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const std::string window = Capture("xdotool search --sync --name '^Keno$' | tail -1");
+    return {game, window.substr(0, window.find('\n'))};
+}
+
 // The game binary in the window, ended by a signal while it saves the picks: the save
 // finishes whole (the signal is acted on at the game's next wait) and the game exits 0.
 class SignalDuringSaveTest : public SdlBackendTest, public testing::WithParamInterface<EndSignal> {};
@@ -842,18 +857,13 @@ TEST_P(SignalDuringSaveTest, TheSaveFinishesWholeAndTheGameExitsZero) {
     const test::TempDir dir;
     test::WriteFile(dir / "DUDE10.DAT", "0\r\n");
     const std::filesystem::path mark = dir / "saving";
-    const pid_t game = fork();
-    ASSERT_GE(game, 0);
-    if (game == 0) {
+    const auto [game, w] = StartGameInWindow(dir.path(), "2", [&] {
         setenv("LD_PRELOAD", KENO_SLOW_FSYNC, 1);
         setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0", 1);
         setenv("KENO_TEST_FSYNC_MARK", mark.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (chdir(dir.path().c_str()) == 0) execl(KENO_BINARY, KENO_BINARY, "--scale", "2", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const std::string window = Capture("xdotool search --sync --name '^Keno$' | tail -1");
-    const std::string w = window.substr(0, window.find('\n'));
+    });
+    ASSERT_GT(game, 0);
     // Past the welcome with a key, bet 1, Erase; pick 5 with a click, then END, which saves.
     Xdo("mousemove --window " + w + " 300 300 sleep 0.5 key x sleep 0.5 key 1 sleep 0.5 key e sleep 1");
     Xdo("mousemove --window " + w + " 607 231 mousedown 1 sleep 0.1 mouseup 1 sleep 0.5");
@@ -889,17 +899,12 @@ class BrokenStderrTest : public SdlBackendTest, public testing::WithParamInterfa
 
 TEST_P(BrokenStderrTest, TheGamePlaysOnAndEndsOnSigterm) {
     const test::TempDir dir;
-    const pid_t game = fork();
-    ASSERT_GE(game, 0);
-    if (game == 0) {
+    const auto [game, w] = StartGameInWindow(dir.path(), "1", [] {
         GetParam().arrange();
         signal(SIGPIPE, SIG_DFL);
         setenv("SDL_AUDIODRIVER", "bogus", 1);
-        if (chdir(dir.path().c_str()) == 0) execl(KENO_BINARY, KENO_BINARY, "--scale", "1", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const std::string window = Capture("xdotool search --sync --name '^Keno$' | tail -1");
-    const std::string w = window.substr(0, window.find('\n'));
+    });
+    ASSERT_GT(game, 0);
     // Past the welcome, a bet of 1 (its tones), and F12, whose message goes to standard error.
     Xdo("mousemove --window " + w + " 300 300 sleep 0.5 key x sleep 0.5 key 1 sleep 1 key F12 sleep 1");
     kill(game, SIGTERM);

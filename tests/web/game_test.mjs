@@ -4,7 +4,7 @@
 // a reload, which must show the saved picks again, and Quit. Optionally writes the page at GAME
 // OVER as a PNG.
 //   node game_test.mjs WEB_FOLDER [SCREENSHOT.png]
-import { away, barIs, cellPoint, check, click, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, until, welcome } from "./harness.mjs";
+import { away, barIs, cellPoint, check, click, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, toMainMenu, until, welcome } from "./harness.mjs";
 
 const folder = process.argv[2];
 const screenshot = process.argv[3];
@@ -15,11 +15,7 @@ const picks = [5, 23, 67];
 
 try {
   const page = await open(browser, url);
-  await welcome(page);
-  await page.keyboard.press("Enter");
-  await barIs(page, "the bet menu", kBetBar);
-  await page.keyboard.press("2");
-  await barIs(page, "the main menu", kMainBar);
+  await toMainMenu(page);
   await click(page, 60, 440);  // Erase
   await barIs(page, "the picking bar", kPickBar);
   await click(page, ...cellPoint(picks[0]));

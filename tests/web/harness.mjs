@@ -155,13 +155,18 @@ export async function gameOver(page) {
     Module.kenoWeb.waitingForInput, slots, kMainBar, kMenuX);
 }
 
-// A whole game by keys from the welcome: bet 2, Erase, `picks` typed, Start, to GAME OVER.
-export async function playByKeys(page, picks) {
+// From the welcome by keys to the main menu, with a bet of 2.
+export async function toMainMenu(page) {
   await welcome(page);
   await page.keyboard.press("Enter");
   await barIs(page, "the bet menu", kBetBar);
   await page.keyboard.press("2");
   await barIs(page, "the main menu", kMainBar);
+}
+
+// A whole game by keys from the welcome: bet 2, Erase, `picks` typed, Start, to GAME OVER.
+export async function playByKeys(page, picks) {
+  await toMainMenu(page);
   await page.keyboard.press("e");
   await barIs(page, "the picking bar", kPickBar);
   await page.keyboard.press("x");  // any key: picking by keys
