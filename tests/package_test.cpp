@@ -66,11 +66,13 @@ TEST_F(Package, HoldsTheGameItsEntryIconsAndManualPageInADebianGamesPlaces) {
 
     const std::string control = Shell("dpkg-deb -f " + Quoted(Deb())).output;
     EXPECT_NE(control.find("\nSection: games\n"), std::string::npos) << control;
-    // The scan found the libraries the game links, each with the version its symbols need.
+    // The scan found the libraries the game links, each with the version its symbols need;
+    // the game writes its PNG files itself.
     std::smatch depends;
     ASSERT_TRUE(std::regex_search(control, depends, std::regex("\nDepends: ([^\n]*)\n"))) << control;
-    for (const char* library : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libpng16-16 (>= ", "libstdc++6 (>= "})
+    for (const char* library : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libstdc++6 (>= "})
         EXPECT_NE(depends[1].str().find(library), std::string::npos) << library << " in " << depends[1];
+    EXPECT_EQ(depends[1].str().find("libpng"), std::string::npos) << depends[1];
     // The binary is stripped, and the manual page is the build's, compressed.
     EXPECT_NE(Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb()) + " | tar -xO ./usr/games/keno | file -").output.find(
                   ", stripped"),

@@ -24,9 +24,6 @@ public:
     void Flush();
     // Closes the file; a write that fails only now is still reported.
     void Close();
-    // The stream, for writers of their own (libpng); after them call Close.
-    FILE* stream() const { return stream_.get(); }
-    [[noreturn]] void Fail() const;
 
     // Creates a new file in `dir` named STEM.EXT, or else STEM-2.EXT, STEM-3.EXT...: the first
     // name no file has, taken by the creation itself, so that two games writing into one
@@ -38,6 +35,7 @@ public:
 private:
     // Takes the descriptor of `file`, opened for writing; fails if it is negative.
     OutputFile(const std::filesystem::path& file, const std::string& what, int fd);
+    [[noreturn]] void Fail() const;
 
     std::string message_;
     std::unique_ptr<FILE, int (*)(FILE*)> stream_;

@@ -1,9 +1,11 @@
 #include "platform/png.h"
 
-#include <png.h>
-
+#include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/deflate.h"
 #include "platform/output_file.h"
 #include "platform/page.h"
 #include "platform/palette.h"
@@ -12,10 +14,24 @@ namespace keno {
 
 namespace {
 
-// libpng's own handler would print its terse message ("Write Error") on stderr; the error
-// the caller reports says which file failed and why.
-[[noreturn]] void StopWriting(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void IgnoreWarning(png_structp, png_const_charp) {}
+constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
+constexpr uint8_t kBitDepth = 8;
+constexpr uint8_t kIndexedColour = 3;
+constexpr uint8_t kNoFilter = 0;
+
+void AppendBigEndian(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+}
+
+// A chunk: its length, its type, its data and the CRC of the type and the data.
+void AppendChunk(std::string& out, std::string_view type, std::span<const uint8_t> data) {
+    AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+    const std::size_t typed = out.size();
+    out.append(type);
+    out.append(reinterpret_cast<const char*>(data.data()), data.size());
+    const auto* checked = reinterpret_cast<const uint8_t*>(out.data() + typed);
+    AppendBigEndian(out, Crc32({checked, out.size() - typed}));
+}
 
 }  // namespace
 
@@ -32,26 +48,29 @@ void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, con
 }
 
 void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, OutputFile& out) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, &StopWriting, &IgnoreWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        out.Fail();
+    std::string png(kSignature);
+    std::vector<uint8_t> header;
+    for (const int size : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(size >> shift));
+    // Bit depth, colour type, deflate compression, adaptive filtering, no interlace.
+    header.insert(header.end(), {kBitDepth, kIndexedColour, 0, 0, 0});
+    AppendChunk(png, "IHDR", header);
+
+    std::vector<uint8_t> palette;
+    for (const Rgb& colour : kVgaPalette) palette.insert(palette.end(), {colour.r, colour.g, colour.b});
+    AppendChunk(png, "PLTE", palette);
+
+    // Each row is its filter type and its colour indices; the indices are left as they are.
+    std::vector<uint8_t> rows;
+    rows.reserve(static_cast<std::size_t>(width + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(kNoFilter);
+        const auto row = pixels.subspan(static_cast<std::size_t>(y) * width, width);
+        rows.insert(rows.end(), row.begin(), row.end());
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        out.Fail();
-    }
-    png_init_io(png, out.stream());
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[16];
-    for (int i = 0; i < 16; ++i) palette[i] = {kVgaPalette[i].r, kVgaPalette[i].g, kVgaPalette[i].b};
-    png_set_PLTE(png, info, palette, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y) png_write_row(png, const_cast<png_bytep>(&pixels[y * width]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    AppendChunk(png, "IDAT", ZlibCompress(rows));
+    AppendChunk(png, "IEND", {});
+    out.Write(png);
     out.Close();
 }
 
