@@ -47,7 +47,7 @@ const Golden kScenarios[] = {
 class GoldenScenario : public testing::TestWithParam<Golden> {};
 
 // The page's pixels and the trace's lines against the scenario's golden PNG and trace.
-void ExpectGolden(const Golden& g, const std::vector<uint8_t>& pixels, const std::filesystem::path& trace) {
+void ExpectGolden(const Golden& g, std::span<const uint8_t> pixels, const std::filesystem::path& trace) {
     const std::string base = std::string(KENO_GOLDEN_DIR) + "/scenarios/" + g.name;
     int width = 0, height = 0;
     const std::vector<uint8_t> expected = test::ReadIndexedPng(base + ".png", width, height);

@@ -1,6 +1,8 @@
 // Painting cells and slots, and blanking the menu bar and the top box, on a printed board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/board.h"
 #include "board/menu_bar.h"
 #include "board/painting.h"
@@ -54,7 +56,8 @@ TEST_F(PaintingTest, DrawnCellsPlayTheirTonesHitsPrintTheCount) {
 }
 
 TEST_F(PaintingTest, CellsOffTheBoardPaintNothing) {
-    const std::vector<uint8_t> before = f.platform().page.Pixels();
+    const std::span<const uint8_t> page = f.platform().page.Pixels();
+    const std::vector<uint8_t> before(page.begin(), page.end());
     for (int16_t n : {0, 81, -3}) {
         game.cell_number = n;
         game.cell_color = 7;
@@ -65,7 +68,7 @@ TEST_F(PaintingTest, CellsOffTheBoardPaintNothing) {
         game.cell_color = 4;
         PaintSlot();
     }
-    EXPECT_EQ(f.platform().page.Pixels(), before);
+    EXPECT_TRUE(std::ranges::equal(f.platform().page.Pixels(), before));
     EXPECT_TRUE(f.TraceAtWait().empty());
 }
 

@@ -3,6 +3,8 @@
 // OVER"; the largest wins in 32 bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "scenario.h"
 
 namespace keno {
@@ -82,7 +84,7 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
         whole.PrintText(credits_text, false);
         whole.Locate(kPaidField.row, kPaidField.column);
         whole.PrintText(paid, false);
-        EXPECT_EQ(whole.Pixels(), run.page.Pixels());
+        EXPECT_TRUE(std::ranges::equal(whole.Pixels(), run.page.Pixels()));
     } else {
         EXPECT_EQ(run.Ink(kCreditsField), "fffff");
         EXPECT_EQ(run.Ink(kPaidField), std::string(11, '0'));

@@ -4,6 +4,8 @@
 // samples the tones put on the sound device.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -664,7 +666,7 @@ TEST_F(SdlBackendTest, F12WritesThePageAsAPngBesideThePicksWithoutOverwriting) {
         const std::vector<uint8_t> pixels = test::ReadIndexedPng(entry.path(), width, height);
         EXPECT_EQ(width, kPageWidth);
         EXPECT_EQ(height, kPageHeight);
-        EXPECT_TRUE(pixels == platform.page.Pixels()) << name;
+        EXPECT_TRUE(std::ranges::equal(pixels, platform.page.Pixels())) << name;
     }
 }
 

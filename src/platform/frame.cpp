@@ -10,7 +10,7 @@ FrameShown NowShowing(const CoreView& core) { return {core.ThePage().Generation(
 
 void ComposeFrame(const Page& page, PointerView pointer, const std::array<uint32_t, 16>& palette,
                   std::span<uint32_t> out) {
-    const std::vector<uint8_t>& pixels = page.Pixels();
+    const std::span<const uint8_t> pixels = page.Pixels();
     std::transform(pixels.begin(), pixels.end(), out.begin(), [&](uint8_t c) { return palette[c & 15]; });
     if (!pointer.visible) return;
     for (int row = 0; row < static_cast<int>(kPointer.size()) && pointer.y + row < kPageHeight; ++row) {

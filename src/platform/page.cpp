@@ -41,7 +41,7 @@ std::string ScreenNumber(int32_t n) {
     return std::string(text.data(), end);
 }
 
-Page::Page() : pixels_(kPageWidth * kPageHeight, 0), font_(&Font8x16()) { ResetToStartScreen(); }
+Page::Page() : pixels_(kPageWidth * kPageHeight), font_(&Font8x16()) { ResetToStartScreen(); }
 
 void Page::ResetToStartScreen() {
     ClearPixels();

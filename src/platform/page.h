@@ -4,9 +4,13 @@
 // the fill is the row-by-row span fill whose boundaries are the board's yellow lines.
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/font.h"
@@ -17,6 +21,30 @@ inline constexpr int kPageWidth = 640;
 inline constexpr int kPageHeight = 480;
 
 class Page;
+
+// Memory that comes zeroed from the system (calloc): a new page is blank without its 300 KB
+// being written, and the game touches only the memory it draws on.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* memory = std::calloc(n, sizeof(T));
+        if (!memory) throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* memory, std::size_t) { std::free(memory); }
+    // A new element is left as calloc made it, zero; a copied one is copied.
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class Value>
+    void construct(U* element, Value&& value) {
+        ::new (static_cast<void*>(element)) U(std::forward<Value>(value));
+    }
+    bool operator==(const ZeroedAllocator&) const = default;
+};
 
 // Sees every Paint of every page, just before and just after the fill: a check can compare the
 // fill with another. One at a time, for checks only; the game sets none.
@@ -50,7 +78,7 @@ public:
     void Paint(int x, int y, int color, int border);
 
     uint8_t Pixel(int x, int y) const { return pixels_[y * kPageWidth + x]; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    std::span<const uint8_t> Pixels() const { return pixels_; }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
     int CursorRow() const { return cursor_row_; }
@@ -70,7 +98,7 @@ private:
     void PutChar(unsigned char c);
     void LineEnd();
 
-    std::vector<uint8_t> pixels_;
+    std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;
     bool pixels_blank_ = true;  // every pixel 0, so that a clear has nothing to write
     std::vector<unsigned char> text_;
     std::vector<uint8_t> ink_;

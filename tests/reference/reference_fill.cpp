@@ -1,5 +1,7 @@
 #include "reference/reference_fill.h"
 
+#include <algorithm>
+
 namespace keno::test {
 
 void ReferenceSpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, uint8_t color,
@@ -40,7 +42,7 @@ FillCheck::FillCheck() { WatchPaints(this); }
 FillCheck::~FillCheck() { WatchPaints(nullptr); }
 
 void FillCheck::Before(const Page& page, int x, int y, int color, int border) {
-    expected_ = page.Pixels();
+    expected_.assign(page.Pixels().begin(), page.Pixels().end());
     ReferenceSpanFill(expected_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color),
                       static_cast<uint8_t>(border));
     arguments_ = "Paint(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(color) + ", " +
@@ -49,7 +51,7 @@ void FillCheck::Before(const Page& page, int x, int y, int color, int border) {
 
 void FillCheck::After(const Page& page) {
     ++fills;
-    if (page.Pixels() == expected_) return;
+    if (std::ranges::equal(page.Pixels(), expected_)) return;
     ++differing;
     if (!first_difference.empty()) return;
     std::size_t i = 0;
