@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <new>
 #include <optional>
@@ -37,6 +36,10 @@ using keno::ExitStatus;
 using keno::Options;
 using keno::ToInt;
 
+// A line of the game's own on stderr, through stdio as everywhere in the game: the C++
+// streams would cost every run their start-up.
+void Say(const std::string& what) { std::fprintf(stderr, "keno: %s\n", what.c_str()); }
+
 // Runs the game on `backend` in a session of its own, recorded into o.record when asked;
 // `finish` sees the session at the end of the run, before it goes.
 using Finish = std::function<void(const keno::RunOutcome&)>;
@@ -49,7 +52,7 @@ int PlayOn(keno::Backend& backend, const Options& o, const keno::PlatformSetup& 
     }
     keno::FileSink sink(*o.record);
     if (sink.Path() != *o.record)
-        std::cerr << "keno: " << o.record->string() << " exists; recording to " << sink.Path().string() << "\n";
+        Say(o.record->string() + " exists; recording to " + sink.Path().string());
     return keno::PlayRecorded(backend, sink, setup, finish).exit_code;
 }
 
@@ -84,7 +87,7 @@ int RunDesktop(const Options& o) {
         const std::unique_ptr<keno::Backend> window = OpenWindow(o);
         return PlayOn(*window, o, o.setup);
     } catch (const keno::NoDisplay& e) {
-        std::cerr << "keno: " << e.what() << "\n";
+        Say(e.what());
         return RunOnTerminal(o);
     }
 }
@@ -102,18 +105,18 @@ int Replay(keno::Backend& backend, const keno::Recording& recording, const Optio
     const keno::RunOutcome outcome = keno::PlayGame();
     if (finish) finish(outcome);
     if (replayer.Stopped()) {
-        std::cerr << "keno: replay stopped\n";
+        Say("replay stopped");
         return ToInt(ExitStatus::Ok);
     }
     const std::optional<std::string> difference = replayer.Difference(keno::FinalDigest(
         session.platform.page, keno::AddGameFields, keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error));
     if (difference) {
-        std::cerr << "keno: the replay differs from the recording: " << *difference << "\n";
+        Say("the replay differs from the recording: " + *difference);
         return ToInt(ExitStatus::Mismatch);
     }
-    std::cerr << (replayer.RecordedRunEnded() ? "keno: the replay matches the recording\n"
-                                              : "keno: the recorded run did not end; replayed to its last event, "
-                                                "nothing to check against\n");
+    Say(replayer.RecordedRunEnded()
+            ? "the replay matches the recording"
+            : "the recorded run did not end; replayed to its last event, nothing to check against");
     return outcome.exit_code;
 }
 
@@ -141,9 +144,9 @@ keno::Progress TerminalProgress() {
     return [start, shown = false](double done) mutable {
         if (!shown && std::chrono::steady_clock::now() - start < std::chrono::milliseconds(500)) return;
         shown = true;
-        std::cerr << (done < 1 ? "\rworking out the game's own draw: " + std::to_string(std::lround(100 * done)) + "%"
-                               : std::string("\r\033[K"))
-                  << std::flush;
+        const std::string line =
+            done < 1 ? "\rworking out the game's own draw: " + std::to_string(std::lround(100 * done)) + "%" : "\r\033[K";
+        std::fputs(line.c_str(), stderr);
     };
 }
 
@@ -159,7 +162,7 @@ std::string OddsText(const Options& o) {
 int Print(const std::string& text) {
     if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fclose(stdout) == 0)
         return ToInt(ExitStatus::Ok);
-    std::cerr << "keno: cannot write standard output\n";
+    Say("cannot write standard output");
     return ToInt(ExitStatus::Output);
 }
 
@@ -182,22 +185,22 @@ int main(int argc, char** argv) {
     try {
         return Run(keno::ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const keno::UsageError& e) {
-        std::cerr << "keno: " << e.message << "\n" << keno::UsageText() << "keno --help lists every option.\n";
+        Say(e.message + "\n" + keno::UsageText() + "keno --help lists every option.");
         return ToInt(ExitStatus::Usage);
     } catch (const keno::ScriptError& e) {
-        std::cerr << "keno: " << e.what() << "\n";
+        Say(e.what());
         return ToInt(ExitStatus::Usage);
     } catch (const keno::RecordingError& e) {
-        std::cerr << "keno: " << e.what() << "\n";
+        Say(e.what());
         return ToInt(ExitStatus::Usage);
     } catch (const keno::OutputError& e) {
-        std::cerr << "keno: " << e.what() << "\n";
+        Say(e.what());
         return ToInt(ExitStatus::Output);
     } catch (const std::bad_alloc&) {
-        std::cerr << "keno: out of memory\n";
+        Say("out of memory");
         return ToInt(ExitStatus::Failure);
     } catch (const std::exception& e) {
-        std::cerr << "keno: " << e.what() << "\n";
+        Say(e.what());
         return ToInt(ExitStatus::Failure);
     }
 }
