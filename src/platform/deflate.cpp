@@ -4,9 +4,10 @@
 #include <array>
 
 namespace keno {
-
 namespace {
 
+// Deflate's window and its shortest and longest match; the first three bytes of a match are
+// hashed to this many bits to find earlier places that start alike.
 constexpr int kWindow = 32768;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 258;
