@@ -23,7 +23,9 @@ inline constexpr int kPageHeight = 480;
 class Page;
 
 // Memory that comes zeroed from the system (calloc): a new page is blank without its 300 KB
-// being written, and the game touches only the memory it draws on.
+// being written, and the game touches only the memory it draws on. Only for a vector made at
+// its size and never resized: an element a resize adds within the capacity would keep what
+// was there before.
 template <class T>
 struct ZeroedAllocator {
     using value_type = T;
