@@ -134,6 +134,17 @@ ShellRun RunShell(const std::string& command) {
     return run;
 }
 
+std::optional<int> WaitOrKill(int pid, int seconds) {
+    int status = 0;
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        usleep(10'000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
 ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                       const std::function<void()>& before_exec, int seconds) {
     int out[2];

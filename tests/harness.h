@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct ProgramRun {
 // limit or drop privileges); killed after `seconds`, so that a hang fails instead of waiting.
 ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::string>& argv,
                       const std::function<void()>& before_exec = {}, int seconds = 60);
+
+// Waits for the child `pid` to end, at most `seconds`; kills it after that. The wait's
+// status, or nothing when it had to be killed.
+std::optional<int> WaitOrKill(int pid, int seconds);
 
 // Runs a shell command line; its standard output and error together, and its exit status
 // (-1 when it did not exit normally).

@@ -592,13 +592,9 @@ TEST_P(HeadlessEndSignal, EndsTheRunAsQuitDoes) {
     for (int i = 0; i < 6000 && !fs::exists(scene.game / "DUDE10.DAT"); ++i) usleep(10'000);
     usleep(20'000);
     kill(pid, GetParam());
-    int status = 0;
-    for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(10'000);
-    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the run did not end";
-    }
+    const std::optional<int> ended = test::WaitOrKill(pid, 10);
+    ASSERT_TRUE(ended.has_value()) << "the run did not end";
+    const int status = *ended;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), kOk);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(scene.outside / "state"))["ended"], "quit");

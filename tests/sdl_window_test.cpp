@@ -910,13 +910,9 @@ TEST_P(BrokenStderrTest, TheGamePlaysOnAndEndsOnSigterm) {
     // Past the welcome, a bet of 1 (its tones), and F12, whose message goes to standard error.
     Xdo("mousemove --window " + w + " 300 300 sleep 0.5 key x sleep 0.5 key 1 sleep 1 key F12 sleep 1");
     kill(game, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 200 && waitpid(game, &status, WNOHANG) == 0; ++i) usleep(50'000);
-    if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
-        kill(game, SIGKILL);
-        waitpid(game, &status, 0);
-        FAIL() << "the game did not end on SIGTERM";
-    }
+    const std::optional<int> ended = test::WaitOrKill(game, 10);
+    ASSERT_TRUE(ended.has_value()) << "the game did not end on SIGTERM";
+    const int status = *ended;
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
