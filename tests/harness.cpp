@@ -193,7 +193,8 @@ ProgramRun RunProgram(const std::filesystem::path& dir, const std::vector<std::s
     return run;
 }
 
-std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height) {
+std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height,
+                                    std::vector<Rgb>* palette) {
     std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
     if (!in) return {};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -210,6 +211,13 @@ std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& widt
     if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
         png_destroy_read_struct(&png, &info, nullptr);
         return {};
+    }
+    if (palette) {
+        png_colorp colours = nullptr;
+        int count = 0;
+        palette->clear();
+        if (png_get_PLTE(png, info, &colours, &count))
+            for (int i = 0; i < count; ++i) palette->push_back({colours[i].red, colours[i].green, colours[i].blue});
     }
     pixels.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) png_read_row(png, &pixels[static_cast<std::size_t>(y) * width], nullptr);

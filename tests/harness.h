@@ -15,6 +15,7 @@
 #include "board/menu_bar.h"
 #include "game/run.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/session.h"
 
@@ -100,7 +101,9 @@ struct ShellRun {
 ShellRun RunShell(const std::string& command);
 
 // The pixels of an 8-bit indexed PNG (the page's screenshot format); empty if unreadable.
-std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height);
+// `palette`, when given, is set to the file's palette.
+std::vector<uint8_t> ReadIndexedPng(const std::filesystem::path& file, int& width, int& height,
+                                    std::vector<Rgb>* palette = nullptr);
 
 }  // namespace keno::test
 

@@ -1,9 +1,7 @@
 // The game's own PNG files and the zlib streams in them, read back with libpng and zlib.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,24 +75,6 @@ TEST(Crc32, IsPngsAndZlibsCrc) {
     EXPECT_EQ(Crc32(std::span(bytes).subspan(100), Crc32(std::span(bytes).first(100))), Crc32(bytes));
 }
 
-// The palette of a PNG file, as libpng reads it.
-std::vector<Rgb> PaletteOf(const std::filesystem::path& file) {
-    std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<Rgb> colours;
-    if (!setjmp(png_jmpbuf(png))) {
-        png_init_io(png, in.get());
-        png_read_info(png, info);
-        png_colorp palette = nullptr;
-        int count = 0;
-        if (png_get_PLTE(png, info, &palette, &count))
-            for (int i = 0; i < count; ++i) colours.push_back({palette[i].red, palette[i].green, palette[i].blue});
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    return colours;
-}
-
 TEST(IndexedPng, LibpngReadsTheIndicesAndTheVgaPalette) {
     const test::TempDir dir;
     int golden_width = 0, golden_height = 0;
@@ -114,10 +94,10 @@ TEST(IndexedPng, LibpngReadsTheIndicesAndTheVgaPalette) {
         const std::filesystem::path file = dir / "picture.png";
         WriteIndexedPng(c.pixels, c.width, c.height, file, "picture");
         int width = 0, height = 0;
-        EXPECT_EQ(test::ReadIndexedPng(file, width, height), c.pixels) << c.name;
+        std::vector<Rgb> palette;
+        EXPECT_EQ(test::ReadIndexedPng(file, width, height, &palette), c.pixels) << c.name;
         EXPECT_EQ(width, c.width) << c.name;
         EXPECT_EQ(height, c.height) << c.name;
-        const std::vector<Rgb> palette = PaletteOf(file);
         ASSERT_EQ(palette.size(), kVgaPalette.size()) << c.name;
         for (std::size_t i = 0; i < palette.size(); ++i) {
             EXPECT_EQ(palette[i].r, kVgaPalette[i].r) << c.name << " colour " << i;
