@@ -19,8 +19,10 @@ constexpr uint8_t kBitDepth = 8;
 constexpr uint8_t kIndexedColour = 3;
 constexpr uint8_t kNoFilter = 0;
 
-void AppendBigEndian(std::string& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift));
+// Into a std::string or a byte vector.
+template <class Bytes>
+void AppendBigEndian(Bytes& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<typename Bytes::value_type>(value >> shift));
 }
 
 // A chunk: its length, its type, its data and the CRC of the type and the data.
@@ -50,8 +52,8 @@ void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, con
 void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, OutputFile& out) {
     std::string png(kSignature);
     std::vector<uint8_t> header;
-    for (const int size : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<uint8_t>(size >> shift));
+    AppendBigEndian(header, static_cast<uint32_t>(width));
+    AppendBigEndian(header, static_cast<uint32_t>(height));
     // Bit depth, colour type, deflate compression, adaptive filtering, no interlace.
     header.insert(header.end(), {kBitDepth, kIndexedColour, 0, 0, 0});
     AppendChunk(png, "IHDR", header);
