@@ -53,12 +53,6 @@ std::string OneLine(std::string text) {
 // Every starting state weighs as many as the hundredths of the day that give its seed.
 constexpr uint64_t kOwnDrawWeight = uint64_t{kHundredthsPerDay} * kLowBytes;
 
-int32_t Multiplier(int picks, int hits) {
-    for (const PayEntry& e : PayEntriesFor(picks))
-        if (e.hits == hits) return e.multiplier;
-    return 0;
-}
-
 std::string PicksText(const std::vector<int>& picks) {
     std::string text;
     for (int n : picks) text += (text.empty() ? "" : ", ") + std::to_string(n);
@@ -131,10 +125,6 @@ std::string OddsJson() {
     return all.dump(2) + "\n";
 }
 
-}  // namespace keno
-
-namespace keno {
-
 const char* const kOwnDrawWeighting =
     "Game's draw: exact over 2^24 states, each seed weighted by its share of the day's 8,640,000 "
     "hundredths, the low byte uniform";
@@ -145,7 +135,7 @@ PicksOdds OddsForPicks(std::span<const int> picks, const Progress& progress) {
     PicksOdds odds{{picks.begin(), picks.end()}, {}, OddsFor(count).return_to_player, {}};
     u128 paid = 0;  // the sum of multiplier times weight, over every starting state
     for (int hits = 0; hits <= count; ++hits) {
-        const int32_t multiplier = Multiplier(count, hits);
+        const int32_t multiplier = PayMultiplier(count, hits);
         odds.by_hits.push_back({hits, multiplier, HitProbability(count, hits), Reduced(own[hits], kOwnDrawWeight)});
         paid += static_cast<u128>(multiplier) * own[hits];
     }

@@ -59,10 +59,12 @@ void ShowPayTable() {
     }
 }
 
-int32_t WinAmount() {
-    for (const PayEntry& e : PayEntriesFor(game.pick_count))
-        if (e.hits == game.hits) return e.multiplier * game.bet;
+int32_t PayMultiplier(int picks, int hits) {
+    for (const PayEntry& e : PayEntriesFor(picks))
+        if (e.hits == hits) return e.multiplier;
     return 0;
 }
+
+int32_t WinAmount() { return PayMultiplier(game.pick_count, game.hits) * game.bet; }
 
 }  // namespace keno

@@ -15,6 +15,8 @@ struct PayEntry {
 
 // The paying entries of one pick count, in rising hits.
 std::span<const PayEntry> PayEntriesFor(int picks);
+// The multiplier of (picks, hits), 0 where the table pays nothing.
+int32_t PayMultiplier(int picks, int hits);
 
 // Prints the table of pick_count (1 to 10; else the box is left alone) at the current bet
 // into the top box; the colour is then 15.  Reads: pick_count, bet.
