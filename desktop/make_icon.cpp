@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/icon_art.h"
-#include "platform/png.h"
+#include "platform/host/icon_art.h"
+#include "platform/host/png.h"
 
 int main(int argc, char** argv) {
     try {

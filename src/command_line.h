@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/window_options.h"
+#include "platform/host/window_options.h"
 
 namespace keno {
 

@@ -7,7 +7,7 @@
 #include "board/board_text.h"
 #include "board/painting.h"
 #include "harness.h"
-#include "platform/png.h"
+#include "platform/host/png.h"
 
 namespace keno {
 namespace {

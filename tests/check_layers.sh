@@ -1,13 +1,14 @@
 #!/bin/sh
 # The layers of src/ and what each may include; every folder under src/ must have a row.
 # Game layers point down: state < board < input < draw < menus < game. The platform core
-# sees none of them, and no backend; a backend sees the core and its own folder; the command
-# line sees the core only; game/ may see the exit statuses. main picks the backend and sees
-# the top (game/), the state dump's fields and the picks file's name (state/) and the odds
-# (draw/odds.h, printed without a game); web_main, the browser's main, sees the core, the
-# browser backend and the recorder, game/ and recorded_run (the recorded run both mains
-# start, which sees the recorder, game/ and the same of state/); only game/ and the mains see
-# the middle layers.
+# sees none of them, no host file and no backend. The host layer (platform/host/: what the
+# backends share) sees the core and itself, never a backend or the game. A backend sees the
+# core, the host layer and its own folder. The command line sees the core and the window's
+# options. game/ may see the exit statuses. main picks the backend and sees the top (game/),
+# the state dump's fields and the picks file's name (state/) and the odds (draw/odds.h,
+# printed without a game); web_main, the browser's main, sees the core, the browser backend
+# and the recorder, game/ and recorded_run (the recorded run both mains start, which sees the
+# recorder, game/ and the same of state/); only game/ and the mains see the middle layers.
 cd "${1:-src}" || exit 2
 status=0
 check() {  # check FOLDER FILES-PATTERN ALLOWED-REGEX: every project include matches ALLOWED
@@ -16,10 +17,13 @@ check() {  # check FOLDER FILES-PATTERN ALLOWED-REGEX: every project include mat
     if [ -n "$bad" ]; then echo "$folder includes what it may not:"; echo "$bad"; status=1; fi
 }
 core='platform/[a-z0-9_]+\.h'
+host='platform/host/[a-z0-9_]+\.h'
 check platform "platform/*.h platform/*.cpp" "$core"
+check platform/host "platform/host/*" "$core|$host"
 for backend in platform/*/; do
     backend=${backend%/}
-    check "$backend" "$backend/*" "$core|$backend/[a-z0-9_]+\.h"
+    [ "$backend" = platform/host ] && continue
+    check "$backend" "$backend/*" "$core|$host|$backend/[a-z0-9_]+\.h"
 done
 check state "state/*" "$core|state/[a-z0-9_]+\.h"
 check board "board/*" "$core|(state|board)/[a-z0-9_]+\.h"
@@ -27,7 +31,7 @@ check input "input/*" "$core|(state|board|input)/[a-z0-9_]+\.h"
 check draw "draw/*" "$core|(state|board|input|draw)/[a-z0-9_]+\.h"
 check menus "menus/*" "$core|(state|board|input|draw|menus)/[a-z0-9_]+\.h"
 check game "game/*" "$core|(state|board|input|draw|menus|game)/[a-z0-9_]+\.h|exit_status\.h"
-check command_line "command_line.h command_line.cpp" "$core|command_line\.h|exit_status\.h"
+check command_line "command_line.h command_line.cpp" "$core|platform/host/window_options\.h|command_line\.h|exit_status\.h"
 check exit_status "exit_status.h" "$core"
 check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/(state_dump|picks_file)\.h|draw/odds\.h|recorded_run\.h"
 check web_main "web_main.cpp" "$core|platform/(web|record)/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|recorded_run\.h"

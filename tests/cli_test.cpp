@@ -14,7 +14,7 @@
 #include "command_line.h"
 #include "exit_status.h"
 #include "harness.h"
-#include "platform/window_module.h"
+#include "platform/host/window_module.h"
 
 namespace keno {
 namespace {

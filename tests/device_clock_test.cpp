@@ -1,6 +1,6 @@
 // The sound device's clock against the steady one: it learns a device's real rate from the
 // moments of its requests, ignores their jitter, and starts afresh after a stall.
-#include "platform/sdl/device_clock.h"
+#include "platform/host/device_clock.h"
 
 #include <gtest/gtest.h>
 

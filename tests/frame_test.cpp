@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/frame.h"
+#include "platform/host/frame.h"
 #include "platform/page.h"
 #include "platform/palette.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "platform/png.h"
+#include "platform/host/png.h"
 #include "scenario.h"
 
 namespace keno {

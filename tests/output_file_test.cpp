@@ -8,9 +8,9 @@
 
 #include "harness.h"
 #include "platform/error.h"
-#include "platform/output_file.h"
+#include "platform/host/output_file.h"
 #include "platform/page.h"
-#include "platform/png.h"
+#include "platform/host/png.h"
 
 namespace keno {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/page.h"
-#include "platform/page_layout.h"
+#include "platform/host/page_layout.h"
 
 namespace keno {
 namespace {

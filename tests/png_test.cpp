@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/deflate.h"
+#include "platform/host/deflate.h"
 #include "platform/palette.h"
-#include "platform/png.h"
+#include "platform/host/png.h"
 
 namespace keno {
 namespace {

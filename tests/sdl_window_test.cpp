@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/icon_art.h"
-#include "platform/page_layout.h"
+#include "platform/host/icon_art.h"
+#include "platform/host/page_layout.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"

@@ -1,6 +1,6 @@
 // The band-limited square wave of the tones, rendered without a sound device: no aliasing,
 // its level, the phase running on across tones, the ramps, and silence costing nothing.
-#include "platform/square_wave.h"
+#include "platform/host/square_wave.h"
 
 #include <gtest/gtest.h>
 

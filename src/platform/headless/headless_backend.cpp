@@ -7,7 +7,7 @@
 #include "platform/error.h"
 #include "platform/number_text.h"
 #include "platform/page.h"
-#include "platform/png.h"
+#include "platform/host/png.h"
 
 namespace keno {
 

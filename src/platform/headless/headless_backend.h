@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/end_signals.h"
-#include "platform/output_file.h"
+#include "platform/host/end_signals.h"
+#include "platform/host/output_file.h"
 #include "platform/headless/script.h"
 
 namespace keno {

@@ -7,7 +7,7 @@
 #include "platform/day_clock.h"
 #include "platform/keys.h"
 #include "platform/number_text.h"
-#include "platform/read_file.h"
+#include "platform/host/read_file.h"
 
 namespace keno {
 namespace {

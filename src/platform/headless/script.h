@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/escaped.h"
+#include "platform/host/escaped.h"
 
 namespace keno {
 

@@ -11,9 +11,9 @@
 
 #include "platform/day_clock.h"
 #include "platform/error.h"
-#include "platform/escaped.h"
+#include "platform/host/escaped.h"
 #include "platform/number_text.h"
-#include "platform/read_file.h"
+#include "platform/host/read_file.h"
 
 namespace keno {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/record/replayer.h"
 
 #include "platform/error.h"
-#include "platform/escaped.h"
+#include "platform/host/escaped.h"
 #include "platform/keys.h"
 
 namespace keno {

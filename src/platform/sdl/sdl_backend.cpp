@@ -14,11 +14,11 @@
 
 #include "platform/error.h"
 #include "platform/keys.h"
-#include "platform/output_file.h"
+#include "platform/host/output_file.h"
 #include "platform/page.h"
-#include "platform/frame.h"
+#include "platform/host/frame.h"
 #include "platform/palette.h"
-#include "platform/png.h"
+#include "platform/host/png.h"
 #include "platform/sdl/window_icon.h"
 #include "platform/sdl/x11_window.h"
 

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/frame.h"
-#include "platform/end_signals.h"
-#include "platform/page_layout.h"
-#include "platform/sdl/device_clock.h"
-#include "platform/square_wave.h"
-#include "platform/system_clock.h"
-#include "platform/window_module.h"
-#include "platform/window_options.h"
+#include "platform/host/frame.h"
+#include "platform/host/end_signals.h"
+#include "platform/host/page_layout.h"
+#include "platform/host/device_clock.h"
+#include "platform/host/square_wave.h"
+#include "platform/host/system_clock.h"
+#include "platform/host/window_module.h"
+#include "platform/host/window_options.h"
 
 namespace keno {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "platform/icon_art.h"
+#include "platform/host/icon_art.h"
 #include "platform/palette.h"
 
 namespace keno {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "platform/backend.h"
-#include "platform/end_signals.h"
-#include "platform/system_clock.h"
+#include "platform/host/end_signals.h"
+#include "platform/host/system_clock.h"
 
 namespace keno {
 

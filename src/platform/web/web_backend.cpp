@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/frame.h"
+#include "platform/host/frame.h"
 #include "platform/keys.h"
 #include "platform/page.h"
-#include "platform/page_layout.h"
+#include "platform/host/page_layout.h"
 #include "platform/palette.h"
 
 // The browser's side, kept together: the page's state lives in Module.kenoWeb.

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/frame.h"
-#include "platform/square_wave.h"
-#include "platform/system_clock.h"
+#include "platform/host/frame.h"
+#include "platform/host/square_wave.h"
+#include "platform/host/system_clock.h"
 
 namespace keno {
 

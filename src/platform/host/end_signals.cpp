@@ -1,4 +1,4 @@
-#include "platform/end_signals.h"
+#include "platform/host/end_signals.h"
 
 #include <array>
 

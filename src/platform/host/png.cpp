@@ -1,12 +1,12 @@
-#include "platform/png.h"
+#include "platform/host/png.h"
 
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/deflate.h"
-#include "platform/output_file.h"
+#include "platform/host/deflate.h"
+#include "platform/host/output_file.h"
 #include "platform/page.h"
 #include "platform/palette.h"
 

@@ -1,4 +1,4 @@
-#include "platform/frame.h"
+#include "platform/host/frame.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/deflate.h"
+#include "platform/host/deflate.h"
 
 #include <algorithm>
 #include <array>

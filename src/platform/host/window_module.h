@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/backend.h"
-#include "platform/window_options.h"
+#include "platform/host/window_options.h"
 
 namespace keno {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/device_clock.h"
+#include "platform/host/device_clock.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "platform/process_start.h"
+#include "platform/host/process_start.h"
 
 #include <fcntl.h>
 #include <unistd.h>

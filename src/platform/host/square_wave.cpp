@@ -1,4 +1,4 @@
-#include "platform/square_wave.h"
+#include "platform/host/square_wave.h"
 
 #include <algorithm>
 #include <cmath>

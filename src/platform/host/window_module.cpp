@@ -1,4 +1,4 @@
-#include "platform/window_module.h"
+#include "platform/host/window_module.h"
 
 #include <dlfcn.h>
 

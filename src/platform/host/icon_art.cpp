@@ -1,4 +1,4 @@
-#include "platform/icon_art.h"
+#include "platform/host/icon_art.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/read_file.h"
+#include "platform/host/read_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/escaped.h"
+#include "platform/host/escaped.h"
 
 #include "platform/number_text.h"
 

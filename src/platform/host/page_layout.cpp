@@ -1,4 +1,4 @@
-#include "platform/page_layout.h"
+#include "platform/host/page_layout.h"
 
 #include <algorithm>
 #include <cmath>
