@@ -1,0 +1,240 @@
+// The browser's side of the web backend (web_backend.cpp), linked in by emscripten's
+// --js-library: the page's state lives in Module.kenoWeb.
+mergeInto(LibraryManager.library, {
+  // The canvas, the event listeners and the sound. Events wait in a queue of
+  // [kind, a, b] until a wait takes them: 1 a key (a: character, or 256 + scan code),
+  // 2 the pointer moved to (a, b), 3 buttons pressed, 4 buttons released (a: the bits),
+  // 5 the page's area is now a x b device pixels. The page itself is drawn on a 640 x 480
+  // canvas of its own (w.page) and shown on the screen's canvas by the layout.
+  keno_web_open: function(width, height, sample_rate) {
+    const w = Module.kenoWeb = Module.kenoWeb || {};
+    w.events = [];
+    w.keys = new Map();
+    w.tones = [];
+    w.wake = null;
+    w.frames = 0;
+    w.firstFrames = [];
+    w.waitingForInput = false;
+    const canvas = document.getElementById("screen");
+    w.screen = canvas.getContext("2d", {alpha: false});
+    w.page = document.createElement("canvas");
+    w.page.width = width;
+    w.page.height = height;
+    w.context2d = w.page.getContext("2d", {alpha: false});
+    w.show = () => {
+      w.screen.imageSmoothingEnabled = false;
+      w.screen.drawImage(w.page, 0, 0, canvas.width, canvas.height);
+    };
+    // Every event wakes a wait for input: a moved pointer is no input, but is shown.
+    const push = (kind, a, b) => {
+      w.events.push([kind, a, b]);
+      if (w.wake) w.wake();
+    };
+    // The browser lets sound start at the player's first key or click; a context paused for
+    // silence waits for its next tone instead.
+    const startSound = () => {
+      if (w.audio && w.audio.state === "suspended" && !w.paused) w.audio.resume();
+    };
+    window.addEventListener("keydown", e => {
+      startSound();
+      if ((e.ctrlKey || e.metaKey || e.altKey) && !e.getModifierState("AltGraph")) return;
+      let key = w.keys.get(e.code);
+      if (key === undefined && e.key.length === 1 && e.key.charCodeAt(0) >= 32 && e.key.charCodeAt(0) <= 126)
+        key = e.key.charCodeAt(0);
+      if (key === undefined) return;
+      e.preventDefault();
+      push(1, key, 0);
+    });
+    const at = e => {
+      const r = canvas.getBoundingClientRect();
+      return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
+    };
+    const bit = e => (e.pointerType === "mouse" ? [1, 4, 2][e.button] || 0 : 1);
+    canvas.addEventListener("pointermove", e => push(2, ...at(e), 0));
+    canvas.addEventListener("pointerdown", e => {
+      startSound();
+      e.preventDefault();
+      canvas.setPointerCapture(e.pointerId);
+      push(2, ...at(e), 0);
+      push(3, bit(e), 0);
+    });
+    canvas.addEventListener("pointerup", e => {
+      push(2, ...at(e), 0);
+      push(4, bit(e), 0);
+    });
+    canvas.addEventListener("pointercancel", e => push(4, bit(e), 0));
+    canvas.addEventListener("contextmenu", e => e.preventDefault());
+    const area = () => {
+      const main = canvas.parentElement, ratio = window.devicePixelRatio || 1;
+      push(5, Math.round(main.clientWidth * ratio), Math.round(main.clientHeight * ratio));
+    };
+    window.addEventListener("resize", area);
+    area();
+
+    // The worklet (keno_wave.js, beside the page) plays the blocks of samples that
+    // keno_web_audio_block hands it.
+    const noSound = () => {
+      w.node = null;
+      Module.notice("No sound: this browser cannot play the tones; the game goes on silently.");
+    };
+    try {
+      w.audio = new AudioContext({sampleRate: sample_rate, latencyHint: "interactive"});
+      w.audio.audioWorklet.addModule("keno_wave.js").then(() => {
+        w.node = new AudioWorkletNode(w.audio, "keno-wave", {numberOfInputs: 0, outputChannelCount: [1]});
+        w.node.connect(w.audio.destination);
+      }, noSound);
+    } catch (e) {
+      noSound();
+    }
+  },
+
+  // Whether a key event of KeyboardEvent.code `code` is a game key, and which.
+  keno_web_map_key: function(code, key) {
+    Module.kenoWeb.keys.set(UTF8ToString(code), key);
+  },
+
+  // The page's place on the screen, as the layout has it: the canvas holds the page at its crisp
+  // whole-number scale; the browser scales that, smoothly unless it is all there is, to the
+  // place's size in device pixels.
+  keno_web_lay_out: function(sharp_scale, w, h, crisp) {
+    const k = Module.kenoWeb, canvas = document.getElementById("screen"), ratio = window.devicePixelRatio || 1;
+    if (canvas.width !== k.page.width * sharp_scale) {
+      canvas.width = k.page.width * sharp_scale;
+      canvas.height = k.page.height * sharp_scale;
+    }
+    canvas.style.width = w / ratio + "px";
+    canvas.style.height = h / ratio + "px";
+    canvas.style.imageRendering = crisp ? "pixelated" : "auto";
+    k.show();
+  },
+
+  // The oldest queued event's kind (0: none) and values.
+  keno_web_take_event: function(a, b) {
+    const e = Module.kenoWeb.events.shift();
+    if (!e) return 0;
+    HEAP32[a >> 2] = e[1];
+    HEAP32[b >> 2] = e[2];
+    return e[0];
+  },
+
+  keno_web_present: function(pixels, width, height) {
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+    const w = Module.kenoWeb;
+    w.context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
+    w.show();
+    w.frames++;
+    w.lastFrameAt = performance.now();
+    if (w.firstFrames.length < 4) w.firstFrames.push(w.lastFrameAt);
+  },
+
+  // Resolves at performance.now() = until_ms, or at the next event of the page when for_input:
+  // a timer to within 2 ms of the time, then message hops, so that the game's tones keep their
+  // length to a fraction of a millisecond. One of the ASYNCIFY_IMPORTS.
+  keno_web_sleep: function(until_ms, for_input) {
+    return Asyncify.handleAsync(async () => {
+      const w = Module.kenoWeb;
+      if (!w.hop) {
+        w.hop = new MessageChannel();
+        w.hop.port1.onmessage = () => w.check();
+      }
+      await new Promise(resolve => {
+        let timer = 0;
+        const done = () => {
+          clearTimeout(timer);
+          w.wake = null;
+          w.check = null;
+          w.waitingForInput = false;
+          resolve();
+        };
+        if (for_input) {
+          w.wake = done;
+          w.waitingForInput = true;
+          if (w.events.length) return done();
+        }
+        w.check = () => {
+          const left = until_ms - performance.now();
+          if (left <= 0) done();
+          else if (left > 2) timer = setTimeout(w.check, left - 2);
+          else w.hop.port2.postMessage(0);
+        };
+        w.check();
+      });
+    });
+  },
+
+  // The audio context's frame now (-1 while it cannot play). A
+  // context paused for silence starts again; until it does, its frame stands still, and what is
+  // placed after it plays once it runs.
+  keno_web_audio_frame: function() {
+    const w = Module.kenoWeb;
+    if (!w.node) return -1;
+    if (w.paused) {
+      w.paused = false;
+      w.resuming = w.audio.resume().then(() => { w.resuming = null; }, () => { w.resuming = null; });
+    }
+    return w.audio.state === "running" || w.resuming ? w.audio.currentTime * w.audio.sampleRate : -1;
+  },
+
+  // Pauses a running audio context: a context that plays silence still costs its thread a
+  // wake-up every 2.7 ms.
+  keno_web_audio_pause: function() {
+    const w = Module.kenoWeb;
+    if (!w.node || w.paused || w.resuming || w.audio.state !== "running") return;
+    w.paused = true;
+    w.audio.suspend();
+  },
+
+  keno_web_audio_block: function(samples, count, frame) {
+    const block = HEAPF32.slice(samples >> 2, (samples >> 2) + count);
+    Module.kenoWeb.node.port.postMessage({frame: frame, samples: block}, [block.buffer]);
+  },
+
+  // The last tones, for measurements: [start, hz, µs long, when started, frame], the times on
+  // the page's clock in ms (when the game's timeline starts the tone, and when it got to do
+  // so), the frame of the audio context it was placed at (-1: no sound).
+  keno_web_log_tone: function(start_ms, hz, micros, frame) {
+    const tones = Module.kenoWeb.tones;
+    tones.push([start_ms, hz, micros, performance.now(), frame]);
+    if (tones.length > 4096) tones.shift();
+  },
+
+  // The session's recording as it is written, in byte blocks; "Download recording" saves them.
+  keno_web_record: function(bytes, count) {
+    const w = Module.kenoWeb = Module.kenoWeb || {};
+    (w.recording = w.recording || []).push(HEAPU8.slice(bytes, bytes + count));
+  },
+
+  // The page's notice line (index.html).
+  keno_web_notice: function(text) {
+    Module.notice(UTF8ToString(text));
+  },
+
+  // Mounts IndexedDB at `dir` and loads what it holds; 0 when IndexedDB cannot be had (the
+  // folder is then in memory only). The game's flush of a save waits for IndexedDB. One of the
+  // ASYNCIFY_IMPORTS.
+  // Departure: a save that IndexedDB refuses (storage refused, the quota full) is kept in
+  // memory for this visit and the notice says the picks will not be kept, where the desktop
+  // reports a failed flush as "Device I/O error": a browser that keeps nothing is no fault of
+  // the game's, and the game plays on.
+  keno_web_mount_picks__deps: ["$FS", "$IDBFS", "$MEMFS"],
+  keno_web_mount_picks: function(dir, notice) {
+    return Asyncify.handleAsync(async () => {
+      const path = UTF8ToString(dir);
+      const lost = UTF8ToString(notice);
+      FS.mkdirTree(path);
+      const opens = typeof indexedDB !== "undefined" && indexedDB !== null;
+      if (!opens) {
+        FS.mount(MEMFS, {}, path);
+        return 0;
+      }
+      const kept = Object.assign({}, IDBFS, {
+        syncfs: (mount, populate, callback) => IDBFS.syncfs(mount, populate, error => {
+          if (error) Module.notice(lost);
+          callback(null);
+        })
+      });
+      FS.mount(kept, {}, path);
+      return await new Promise(resolve => FS.syncfs(true, error => resolve(error ? 0 : 1)));
+    });
+  },
+});
