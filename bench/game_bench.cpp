@@ -22,6 +22,7 @@ public:
     explicit Table(int16_t sound_off = 0, const std::optional<std::filesystem::path>& trace = std::nullopt)
         : session_(PlatformSetup{}, Script{}, 43200 * 100, trace, nullptr) {
         game = GameState{};
+        game.credits = kStartCredits;
         ReadBoardLines();
         DrawBoard();
         for (int i = 1; i <= kMaxPicks; ++i) game.picks[i] = static_cast<int16_t>(i * 7);

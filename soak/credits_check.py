@@ -4,7 +4,7 @@
 Every game starts at a "key S" input. With the sound on, each credit moves with one tone:
 a 450 Hz tone per credit of the bet charged, an 850 Hz tone per credit of the count-up. The
 checker counts them, and it also re-derives each game's 20 draws from the clock with its own
-model of the generator, and the game's win with its own copy of the pay table, so that:
+model of the generator, and the game's win with the tests' copy of the pay table, so that:
   - the charge tones of every game are the bet the plan chose;
   - the 900 Hz hit tones are the drawn numbers among the picks, the 550 Hz miss tones the rest;
   - the count-up tones are the pay table's win for the picks, the hits and the bet;
@@ -14,6 +14,7 @@ model of the generator, and the game's win with its own copy of the pay table, s
 PLAN is JSON: {"clock_hundredths": T, "segments": [{"picks": [..], "bet": B, "games": N}, ..]}.
 """
 import json
+import pathlib
 import struct
 import sys
 
@@ -21,20 +22,21 @@ START_CREDITS = 200
 CHARGE_HZ, COUNT_HZ, HIT_HZ, MISS_HZ = 450, 850, 900, 550
 DRAWS = 20
 
-# The multipliers by number of picks, then hits. 6 of 6 pays 1400, the amount the box shows
-# (the game's departure from a table that showed 1400 and paid 800).
-PAY = {
-    1: {1: 3},
-    2: {2: 14},
-    3: {2: 2, 3: 40},
-    4: {2: 2, 3: 3, 4: 100},
-    5: {3: 2, 4: 14, 5: 800},
-    6: {3: 2, 4: 4, 5: 92, 6: 1400},
-    7: {3: 1, 4: 2, 5: 15, 6: 388, 7: 7760},
-    8: {4: 1, 5: 12, 6: 112, 7: 1500, 8: 8000},
-    9: {4: 1, 5: 3, 6: 47, 7: 392, 8: 4700, 9: 9000},
-    10: {5: 3, 6: 28, 7: 180, 8: 1000, 9: 4800, 10: 10000},
-}
+# The tests' one copy of the pay table, the one the C++ tests read too.
+PAY_TABLE = pathlib.Path(__file__).resolve().parent.parent / "tests" / "pay_table.txt"
+
+
+def read_pay(path):
+    """The multipliers by number of picks, then hits, from lines of "picks hits row multiplier"."""
+    pay = {}
+    for line in path.read_text().splitlines():
+        if line and not line.startswith("#"):
+            picks, hits, _row, multiplier = map(int, line.split())
+            pay.setdefault(picks, {})[hits] = multiplier
+    return pay
+
+
+PAY = read_pay(PAY_TABLE)
 
 
 def single(x):

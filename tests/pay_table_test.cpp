@@ -3,25 +3,12 @@
 
 #include "draw/pay_table.h"
 #include "state/game_state.h"
+#include "expected_pays.h"
 #include "harness.h"
 #include "platform/page.h"
 
 namespace keno {
 namespace {
-
-struct Pays {
-    int picks, hits, row, multiplier;
-};
-
-// The table as the player sees it on the board.
-const Pays kExpected[] = {
-    {1, 1, 6, 3},     {2, 2, 6, 14},    {3, 2, 5, 2},     {3, 3, 6, 40},    {4, 2, 5, 2},     {4, 3, 6, 3},
-    {4, 4, 7, 100},   {5, 3, 5, 2},     {5, 4, 6, 14},    {5, 5, 7, 800},   {6, 3, 4, 2},     {6, 4, 5, 4},
-    {6, 5, 6, 92},    {6, 6, 7, 1400},  {7, 3, 4, 1},     {7, 4, 5, 2},     {7, 5, 6, 15},    {7, 6, 7, 388},
-    {7, 7, 8, 7760},  {8, 4, 4, 1},     {8, 5, 5, 12},    {8, 6, 6, 112},   {8, 7, 7, 1500},  {8, 8, 8, 8000},
-    {9, 4, 4, 1},     {9, 5, 5, 3},     {9, 6, 6, 47},    {9, 7, 7, 392},   {9, 8, 8, 4700},  {9, 9, 9, 9000},
-    {10, 5, 4, 3},    {10, 6, 5, 28},   {10, 7, 6, 180},  {10, 8, 7, 1000}, {10, 9, 8, 4800}, {10, 10, 9, 10000},
-};
 
 std::string Line(int hits, int picks) {
     std::string text = (hits < 10 ? "      " : "     ") + std::to_string(hits) + " out of " + std::to_string(picks);
@@ -30,7 +17,7 @@ std::string Line(int hits, int picks) {
 
 TEST(PayTable, ShowsAndPaysTheSameAtEveryBet) {
     for (int bet = 0; bet <= 4; ++bet) {
-        for (const Pays& p : kExpected) {
+        for (const test::ExpectedPay& p : test::ExpectedPays()) {
             test::GameFixture f;
             game.pick_count = static_cast<int16_t>(p.picks);
             game.bet = static_cast<int16_t>(bet);
@@ -50,9 +37,7 @@ TEST(PayTable, PairsWithoutALinePayNothing) {
     test::GameFixture f;
     for (int picks = 0; picks <= 10; ++picks) {
         for (int hits = 0; hits <= 10; ++hits) {
-            const bool pays = std::any_of(std::begin(kExpected), std::end(kExpected),
-                                          [&](const Pays& p) { return p.picks == picks && p.hits == hits; });
-            if (pays) continue;
+            if (test::PaidMultiplier(picks, hits) != 0) continue;
             game.pick_count = static_cast<int16_t>(picks);
             game.hits = static_cast<int16_t>(hits);
             game.bet = 4;

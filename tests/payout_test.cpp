@@ -18,7 +18,6 @@ struct WinCase {
     const char* name;
     int picks, hits, bet;
     bool sound_off;
-    int64_t win;  // as the pay table says
 };
 
 void PrintTo(const WinCase& c, std::ostream* out) { *out << c.name; }
@@ -28,6 +27,7 @@ class CountUp : public testing::TestWithParam<WinCase> {};
 // The game's picks are chosen so that the draw at the clock hits exactly `hits` of them.
 TEST_P(CountUp, PaysTheWinOneCreditAStep) {
     const WinCase& c = GetParam();
+    const int64_t win = int64_t{c.bet} * test::PaidMultiplier(c.picks, c.hits);  // as the pay table says
     const int64_t clock = 4320000;
     // With the sound off, Start comes after the one tick of the Sound choice.
     const int64_t start_us = c.sound_off ? test::ToneMicros(1) : 0;
@@ -43,7 +43,7 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
     ASSERT_EQ(run.trace[start]["t_us"], start_us);
     ASSERT_EQ(run.state["draws"].get<std::vector<int>>(), draw);
     EXPECT_EQ(run.state["hits"], c.hits);
-    const int64_t credits = 200 - c.bet + c.win;
+    const int64_t credits = 200 - c.bet + win;
     EXPECT_EQ(run.state["credits"], credits);
 
     // The count-up's tones follow the 40 tones of the reveal.
@@ -51,7 +51,7 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
     const std::size_t reveal_end = 2 * c.bet + 1 + 40;
     ASSERT_GE(sounds.size(), reveal_end);
     EXPECT_EQ(std::vector<Sound>(sounds.begin() + reveal_end, sounds.end()),
-              test::CountUpSounds(2, c.sound_off, c.win));
+              test::CountUpSounds(2, c.sound_off, win));
     EXPECT_EQ(test::CheckToneChain(run.trace, start), "");
 
     // Its virtual time: from the end of the last reveal tone to the Quit key, which waits
@@ -59,7 +59,7 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
     const nlohmann::json& last_reveal = run.trace[start + reveal_end];
     const int64_t reveal_over = last_reveal["t_us"].get<int64_t>() + test::ToneMicros(last_reveal["ticks"]);
     int64_t expected_us = 0;
-    for (const Sound& s : test::CountUpSounds(2, c.sound_off, c.win)) expected_us += test::ToneMicros(s.ticks);
+    for (const Sound& s : test::CountUpSounds(2, c.sound_off, win)) expected_us += test::ToneMicros(s.ticks);
     const int quit = test::InputIndex(run.trace, "key Q");
     ASSERT_GE(quit, 0);
     EXPECT_EQ(run.trace[quit]["t_us"].get<int64_t>() - reveal_over, expected_us);
@@ -67,9 +67,9 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
     // The fields: credits and paid in red, "WINNER" gone, "GAME OVER" in yellow.
     const std::string credits_text = " " + std::to_string(credits) + " ";
     EXPECT_EQ(run.Text(kCreditsField, static_cast<int>(credits_text.size())), credits_text);
-    const std::string paid = "PAID " + std::to_string(c.win) + " ";
+    const std::string paid = "PAID " + std::to_string(win) + " ";
     const int paid_width = static_cast<int>(paid.size());
-    if (c.win > 0) {
+    if (win > 0) {
         EXPECT_EQ(run.Ink(kCreditsField, static_cast<int>(credits_text.size())), std::string(credits_text.size(), '4'));
         EXPECT_EQ(run.Text(kPaidField, paid_width), paid);
         EXPECT_EQ(run.Ink(kPaidField, paid_width), std::string(paid_width, '4'));
@@ -98,16 +98,16 @@ TEST_P(CountUp, PaysTheWinOneCreditAStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Wins, CountUp,
-    testing::Values(WinCase{"OneSlow", 7, 3, 1, false, 1}, WinCase{"OneSilent", 7, 3, 1, true, 1},
-                    WinCase{"NinetyTwoSlow", 6, 5, 1, false, 92}, WinCase{"NinetyTwoSilent", 6, 5, 1, true, 92},
-                    WinCase{"HundredFast", 4, 4, 1, false, 100}, WinCase{"HundredSilentAtOnce", 4, 4, 1, true, 100},
-                    WinCase{"BetScalesTheWin", 5, 4, 3, false, 42},
-                    WinCase{"SixOfSixPaysWhatTheTableShows", 6, 6, 1, true, 1400},
-                    WinCase{"NineOfNineAtBetFour", 9, 9, 4, true, 36000},
-                    WinCase{"TenOfTenAtBetFour", 10, 10, 4, true, 40000},
-                    WinCase{"TenOfTenAtBetFourAloud", 10, 10, 4, false, 40000},
-                    WinCase{"BelowTheFirstLinePaysNothing", 10, 4, 4, false, 0},
-                    WinCase{"NoHitsPayNothing", 1, 0, 2, false, 0}),
+    testing::Values(WinCase{"OneSlow", 7, 3, 1, false}, WinCase{"OneSilent", 7, 3, 1, true},
+                    WinCase{"NinetyTwoSlow", 6, 5, 1, false}, WinCase{"NinetyTwoSilent", 6, 5, 1, true},
+                    WinCase{"HundredFast", 4, 4, 1, false}, WinCase{"HundredSilentAtOnce", 4, 4, 1, true},
+                    WinCase{"BetScalesTheWin", 5, 4, 3, false},
+                    WinCase{"SixOfSixPaysWhatTheTableShows", 6, 6, 1, true},
+                    WinCase{"NineOfNineAtBetFour", 9, 9, 4, true},
+                    WinCase{"TenOfTenAtBetFour", 10, 10, 4, true},
+                    WinCase{"TenOfTenAtBetFourAloud", 10, 10, 4, false},
+                    WinCase{"BelowTheFirstLinePaysNothing", 10, 4, 4, false},
+                    WinCase{"NoHitsPayNothing", 1, 0, 2, false}),
     [](const testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
 
 TEST(CountUp, TheLargestWinIsShownInFullAndPlayGoesOn) {

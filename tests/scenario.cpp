@@ -38,23 +38,6 @@ std::vector<int> ModelDraw(RandomModel& random, double seed, bool single_product
     return draws;
 }
 
-int PaidMultiplier(int picks, int hits) {
-    struct Line {
-        int picks, hits, times;
-    };
-    static constexpr Line kTable[] = {
-        {1, 1, 3},     {2, 2, 14},   {3, 2, 2},     {3, 3, 40},     {4, 2, 2},     {4, 3, 3},     {4, 4, 100},
-        {5, 3, 2},     {5, 4, 14},   {5, 5, 800},   {6, 3, 2},      {6, 4, 4},     {6, 5, 92},    {6, 6, 1400},
-        {7, 3, 1},     {7, 4, 2},    {7, 5, 15},    {7, 6, 388},    {7, 7, 7760},  {8, 4, 1},     {8, 5, 12},
-        {8, 6, 112},   {8, 7, 1500}, {8, 8, 8000},  {9, 4, 1},      {9, 5, 3},     {9, 6, 47},    {9, 7, 392},
-        {9, 8, 4700},  {9, 9, 9000}, {10, 5, 3},    {10, 6, 28},    {10, 7, 180},  {10, 8, 1000}, {10, 9, 4800},
-        {10, 10, 10000},
-    };
-    for (const Line& l : kTable)
-        if (l.picks == picks && l.hits == hits) return l.times;
-    return 0;
-}
-
 std::vector<int> PicksWithHits(const std::vector<int>& draw, int count, int hits) {
     std::vector<int> picks(draw.begin(), draw.begin() + hits);
     for (int n = 80; static_cast<int>(picks.size()) < count; --n)

@@ -1,7 +1,7 @@
 #pragma once
 // What the scenario tests expect of whole games, written down from the game's rules on their
-// own: the board's fill points, the random generator and timer, the draw of 20 numbers, the
-// tones of the trace and the saved picks file's bytes. None of it calls game code, so the
+// own: the board's fill points, the random generator and timer, the draw of 20 numbers, what it
+// pays (expected_pays.h), the tones of the trace and the saved picks file's bytes. None of it calls game code, so the
 // tests check the game independently.
 #include <nlohmann/json.hpp>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_pays.h"
 #include "harness.h"
 
 namespace keno::test {
@@ -49,10 +50,6 @@ float TimerAt(int64_t clock_hundredths, int64_t t_us);
 // single timer widened to a double and scales in single precision; `seed` and
 // `single_product` = false model the same in double, to show that a case tells them apart.
 std::vector<int> ModelDraw(RandomModel& random, double seed, bool single_product = true);
-
-// What a game pays per credit of the bet, by picks and hits; 0 where the table has no line.
-// Six of six pays the 1400 the table shows.
-int PaidMultiplier(int picks, int hits);
 
 // Picks that `hits` numbers of `draw` are among: the first `hits` drawn numbers, then
 // numbers that were not drawn, `count` in all.

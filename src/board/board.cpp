@@ -25,9 +25,9 @@ void DrawBoard() {
         PrintText(game.board_lines[i], LineEnd::Yes);
     }
     ClearBoard();
-    game.credits = kStartCredits;
+    // Shows credits and bet without resetting them: the board is drawn once, right after
+    // SetInitialState gave them their start values (200 and 0), which live there alone.
     PrintNumberIn(kCreditsField, kWhite, game.credits, LineEnd::Yes);
-    game.bet = 0;
     PrintNumberIn(kBetField, kWhite, game.bet, LineEnd::Yes);
 }
 

@@ -12,8 +12,8 @@ inline constexpr Point kTopBoxFillPoint = {152, 10};
 
 // Copies the board text into board_lines.  Writes: board_lines.
 void ReadBoardLines();
-// Sets up the screen and prints the whole board; credits 200 and bet 0 are shown.
-// Reads: board_lines.  Writes: credits, bet, cell_number, cell_color, slot_index.
+// Sets up the screen and prints the whole board with the credits and the bet.
+// Reads: board_lines, credits, bet.  Writes: cell_number, cell_color, slot_index.
 void DrawBoard();
 // Blanks the labels of the seven menu boxes and fills the boxes black; the colour is then 14.
 void ClearMenuBar();
