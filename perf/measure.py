@@ -3,7 +3,7 @@
 
 Run under a virtual X server from the source directory after a build, e.g.
   xvfb-run -a -s "-screen 0 1600x1200x24" python3 perf/measure.py startup
-Subcommands: startup (process start to the first frame), idle (CPU in the main menu),
+Subcommands: startup (exec to the welcome on screen, against a minimal SDL window), idle (CPU in the main menu),
 click (a click on a cell to the frame that shows it), memory (peak resident memory and
 threads of a window run and of a headless run).
 """
@@ -78,22 +78,42 @@ def quit_game(game, w):
     return usage.ru_maxrss / 1024
 
 
+def first_frame_ms(command, directory, shown):
+    """Milliseconds from the exec of `command` to its first frame `shown` ("present": with
+    text on it; "present-blank": all one colour), and the frames presented before that one."""
+    log = os.path.join(directory, "perf.log")
+    env = dict(os.environ, LD_PRELOAD=HOOKS, KENO_PERF_LOG=log)
+    env.setdefault("SDL_AUDIODRIVER", "dummy")
+    started = time.monotonic_ns()
+    process = subprocess.Popen(command, cwd=directory, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    wait_for(log, shown)
+    frames = [(t, what) for t, what in events(log) if what.startswith("present")]
+    first = next(t for t, what in frames if what == shown)
+    before = sum(1 for t, _ in frames if t < first)
+    process.terminate()
+    process.wait()
+    return (first - started) / 1e6, before
+
+
 def startup(runs=20):
-    firsts, inits = [], []
+    """The game's exec to its first frame, which must be the welcome, against the floor (a
+    minimal SDL program showing one filled frame in a window of the same size), in pairs."""
+    floor_binary = os.path.abspath(os.path.join(BUILD, "perf", "keno_minimal_window"))
+    games, floors, ratios, frames_before = [], [], [], 0
     for _ in range(runs):
-        directory = fresh_dir()
-        log = os.path.join(directory, "perf.log")
-        game, started = start_game(directory, log)
-        wait_for(log, "present")
-        times = {what: t for t, what in reversed(events(log))}
-        firsts.append((times["present"] - started) / 1e6)
-        inits.append((times["init"] - started) / 1e6)
-        game.terminate()
-        game.wait()
-    firsts.sort()
-    print(f"start-up to first frame over {runs} runs: median {statistics.median(firsts):.1f} ms, "
-          f"min {firsts[0]:.1f} ms, max {firsts[-1]:.1f} ms (of which to the start of SDL: median "
-          f"{statistics.median(inits):.1f} ms); load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
+        game, before = first_frame_ms([os.path.abspath(KENO), "--scale", "2"], fresh_dir(), "present")
+        floor, _ = first_frame_ms([floor_binary], fresh_dir(), "present-blank")
+        games.append(game)
+        floors.append(floor)
+        ratios.append(game / floor)
+        frames_before += before
+    print(f"exec to the welcome on screen over {runs} pairs: median {statistics.median(games):.1f} ms "
+          f"(min {min(games):.1f}, max {max(games):.1f}); the minimal SDL window's first frame: median "
+          f"{statistics.median(floors):.1f} ms (min {min(floors):.1f}, max {max(floors):.1f}); ratio of "
+          f"each pair: median {statistics.median(ratios):.2f} (min {min(ratios):.2f}, max {max(ratios):.2f}); "
+          f"frames presented before the welcome: {frames_before}; load average "
+          f"{os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
 
 
 def cpu_seconds(pid):

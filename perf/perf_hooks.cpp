@@ -1,7 +1,8 @@
 // Preloaded into the game to time it from outside: the moment SDL is started, of every frame
 // presented and of every mouse button press the game receives, on the monotonic clock, one
 // line each in the file named by KENO_PERF_LOG ("<nanoseconds> init", "... present",
-// "... click").
+// "... click"). A frame whose last texture upload was all one colour (a black page, a filled
+// floor) is noted "present-blank" instead, so that the first frame with text on it is known.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -49,10 +50,36 @@ extern "C" int SDL_Init(Uint32 flags) {
     return real(flags);
 }
 
+static bool last_upload_blank = true;
+
+extern "C" int SDL_UpdateTexture(SDL_Texture* texture, const SDL_Rect* rect, const void* pixels, int pitch) {
+    static const auto real = Real<int (*)(SDL_Texture*, const SDL_Rect*, const void*, int)>("SDL_UpdateTexture");
+    const int result = real(texture, rect, pixels, pitch);
+    int width = 0, height = 0;
+    if (rect) {
+        width = rect->w;
+        height = rect->h;
+    } else {
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    }
+    const auto* bytes = static_cast<const unsigned char*>(pixels);
+    const Uint32 first = *static_cast<const Uint32*>(pixels);
+    last_upload_blank = true;
+    for (int y = 0; y < height && last_upload_blank; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(bytes + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < width; ++x)
+            if (row[x] != first) {
+                last_upload_blank = false;
+                break;
+            }
+    }
+    return result;
+}
+
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {
     static const auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
     real(renderer);
-    Note("present");
+    Note(last_upload_blank ? "present-blank" : "present");
 }
 
 extern "C" int SDL_PollEvent(SDL_Event* event) {

@@ -141,7 +141,9 @@ void SdlBackend::OpenWindow() {
     }
     windowed_w_ = scale * kPageWidth;
     windowed_h_ = scale * kPageHeight;
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+    // The window stays hidden until its first frame, the page the game has drawn by its first
+    // wait (the welcome), so that no empty frame comes before it.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
                          (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed_w_, windowed_h_, flags);
     if (!window_) ThrowSdlError("cannot open the window");
@@ -151,15 +153,17 @@ void SdlBackend::OpenWindow() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) ThrowSdlError("cannot draw in the window");
     CreatePageTexture();
-    if (options_.fullscreen) FillScreenByHand();
     MeasureRefresh();
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
-    RenderFrame();
-    SDL_RenderPresent(renderer_);
-    ++presents_;
-    last_present_us_ = NowMicros();
+}
+
+// The window appears with its first frame; without a window manager full screen is made by
+// hand then, once the server has mapped the window.
+void SdlBackend::ShowWindow() {
+    SDL_ShowWindow(window_);
+    if (options_.fullscreen) FillScreenByHand();
+    shown_window_ = true;
 }
 
 void SdlBackend::Release() {
@@ -231,6 +235,7 @@ int SdlBackend::PresentDue(int64_t until_us) {
 bool SdlBackend::Stale() const { return Attached() && (!shown_ || *shown_ != NowShowing(Core())); }
 
 void SdlBackend::Present() {
+    if (!shown_window_) ShowWindow();
     const FrameShown shown = NowShowing(Core());
     ComposeFrame(Core().ThePage(), shown.pointer, kArgb, frame_);
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));

@@ -88,6 +88,7 @@ private:
     // Without a window manager the server leaves a full-screen window at its old size: the
     // game then gives it the screen's size and place itself.
     void FillScreenByHand();
+    void ShowWindow();
     void MeasureRefresh();
     // Handles one event; true when it brought input or changed the window.
     bool Handle(const SDL_Event& event);
@@ -124,6 +125,7 @@ private:
     int64_t title_until_us_ = -1;  // when the title's notice ends; -1: it has none
     int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
     int windowed_x_ = SDL_WINDOWPOS_CENTERED, windowed_y_ = SDL_WINDOWPOS_CENTERED;  // and its place
+    bool shown_window_ = false;            // the window is hidden until its first frame
     bool placed_by_hand_ = false;          // full screen was made by FillScreenByHand
     // The page pixel (its middle) the desktop's pointer is kept over since the last change of
     // full screen, until the player moves it elsewhere.
