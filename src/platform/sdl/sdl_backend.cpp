@@ -503,7 +503,7 @@ bool SdlBackend::OpenSound() {
         return false;
     }
     device_clock_.Restart();
-    chain_end_us_ = -1;
+    chain_.Break();
     last_sound_us_ = NowMicros();
     SDL_PauseAudioDevice(audio_, 0);
     return true;
@@ -522,9 +522,6 @@ void SdlBackend::CloseSoundIfIdle() {
     if (idle) CloseSound();
 }
 
-// A tone that starts where the one before it ended joins it sample for sample; any other
-// starts where the device's clock puts its start (at once if that is already past, and then
-// its whole run of tones plays that much later). Inaudible tones only keep the run going.
 void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     const bool audible = hz <= SquareWave::kMaxAudibleHz && options_.volume > 0;
     if (audio_ == 0 && (!audible || !OpenSound())) return;
@@ -536,22 +533,10 @@ void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
                                         static_cast<double>(t_us - NowMicros()) * kNominalSamplesPerMicro;
         return static_cast<int64_t>(std::llround(sample)) + kLeadSamples;
     };
-    int64_t start = chain_end_sample_;
-    if (start_us != chain_end_us_ || chain_end_sample_ < wave_.Position()) {
-        const int64_t mapped = sample_at(start_us);
-        start = std::max({mapped, wave_.Position(), chain_end_sample_});
-        chain_shift_ = start - mapped;
-    }
-    // The tone's length at the device's rate, moved towards where the device's clock puts its
-    // end by at most a sixteenth: a jump of that clock (the device stalled) is made up over a
-    // few tones instead of cutting one short or leaving a gap.
     const double rate = device_clock_.Locked() ? device_clock_.Rate() : kNominalSamplesPerMicro;
-    const int64_t length = std::llround(static_cast<double>(end_us - start_us) * rate);
-    const int64_t end = start + length + std::clamp(sample_at(end_us) + chain_shift_ - (start + length),
-                                                    -length / 16, length / 16);
-    chain_end_us_ = end_us;
-    chain_end_sample_ = end;
-    if (audible && end > start) wave_.Add({start, end, hz});
+    const ToneChain::Placed tone =
+        chain_.Place(start_us, end_us, {sample_at(start_us), sample_at(end_us), wave_.Position(), rate});
+    if (audible && tone.end > tone.start) wave_.Add({tone.start, tone.end, hz});
     SDL_UnlockAudioDevice(audio_);
 }
 

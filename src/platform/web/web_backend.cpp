@@ -417,9 +417,6 @@ void WebBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { S
 
 void WebBackend::StartAlert(int64_t start_us) { Schedule(SquareWave::kAlertHz, start_us, start_us + kAlertMicros); }
 
-// A tone that starts where the one before it ended joins it sample for sample; any other
-// starts where the audio clock puts its start, at the earliest where the wave has got to.
-// Inaudible tones only keep the run going.
 void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     const double start_ms = PageMillis(start_us), micros = static_cast<double>(end_us - start_us);
     const double frame_now = keno_web_audio_frame();
@@ -427,20 +424,17 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
         keno_web_log_tone(start_ms, hz, micros, -1);
         return;
     }
-    if (start_us != chain_end_us_) {
-        const double ahead_us = static_cast<double>(start_us - NowMicros());
-        const int64_t mapped = std::llround(frame_now + ahead_us * kSamplesPerMicro) + kLeadFrames;
-        // Silence past the wave's end need not be rendered: its timeline moves on.
-        if (wave_.Idle()) offset_ = std::max(offset_, mapped - wave_.Position());
-        chain_end_frame_ = std::max(mapped, wave_.Position() + offset_);
-    }
-    const int64_t start = chain_end_frame_;
-    const int64_t end = start + std::llround(static_cast<double>(end_us - start_us) * kSamplesPerMicro);
-    chain_end_us_ = end_us;
-    chain_end_frame_ = end;
-    keno_web_log_tone(start_ms, hz, micros, static_cast<double>(start));
-    if (hz <= SquareWave::kMaxAudibleHz && end > start) {
-        wave_.Add({start - offset_, end - offset_, hz});
+    const int64_t now = NowMicros();
+    auto frame_at = [&](int64_t t_us) {
+        return std::llround(frame_now + static_cast<double>(t_us - now) * kSamplesPerMicro) + kLeadFrames;
+    };
+    const ToneChain::Placed tone = chain_.Place(
+        start_us, end_us, {frame_at(start_us), frame_at(end_us), wave_.Position() + offset_, kSamplesPerMicro});
+    // Silence past the wave's end need not be rendered: its timeline moves on.
+    if (wave_.Idle()) offset_ = std::max(offset_, tone.start - wave_.Position());
+    keno_web_log_tone(start_ms, hz, micros, static_cast<double>(tone.start));
+    if (hz <= SquareWave::kMaxAudibleHz && tone.end > tone.start) {
+        wave_.Add({tone.start - offset_, tone.end - offset_, hz});
         audio_paused_ = false;
     }
     FeedSound();
@@ -456,8 +450,8 @@ void WebBackend::FeedSound() {
     const double frame_now = keno_web_audio_frame();
     if (frame_now < 0) return;
     const int64_t position = wave_.Position() + offset_;
-    const bool over = NowMicros() > chain_end_us_ + kJoinMicros;
-    int64_t until = std::min(std::llround(frame_now) + kAheadFrames, chain_end_frame_);
+    const bool over = NowMicros() > chain_.EndMicros() + kJoinMicros;
+    int64_t until = std::min(std::llround(frame_now) + kAheadFrames, chain_.EndSample());
     if (over) until = std::max(until, position + kReleaseFrames);
     last_sound_us_ = NowMicros();
     if (until > position) Post(wave_, until - position);
