@@ -3,12 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "platform/host/frame.h"
+#include "platform/host/key_table.h"
 #include "platform/keys.h"
 #include "platform/page.h"
 #include "platform/host/page_layout.h"
@@ -268,28 +268,8 @@ EM_ASYNC_JS(int, keno_web_mount_picks, (const char* dir, const char* notice), {
 namespace keno {
 namespace {
 
-// The game's keys without a printable character, by KeyboardEvent.code: the desktop's
-// table (Enter, Esc, Backspace, Tab, F1 to F10 and the cursor block). The browser's own
-// keys (Backspace back, Tab focus, the arrows scrolling, F1 help) are the game's while the
-// page has the focus; keys held with Ctrl, Alt or the system key stay the browser's.
-// Departure: F11 and F12 stay the browser's too (its full screen and its tools), as they are
-// the window's on the desktop; the page's buttons give full screen and a picture.
-struct WebKey {
-    std::string_view code;
-    int key;  // the character, or kExtended + the scan code
-};
+// A game key as the page's events carry it: its character, or this plus its scan code.
 constexpr int kExtended = 256;
-constexpr std::array<WebKey, 25> kKeys = {{
-    {"Enter", '\r'}, {"NumpadEnter", '\r'}, {"Escape", '\x1B'}, {"Backspace", '\b'}, {"Tab", '\t'},
-    {"F1", kExtended + scan::kF1}, {"F2", kExtended + scan::kF1 + 1}, {"F3", kExtended + scan::kF1 + 2},
-    {"F4", kExtended + scan::kF1 + 3}, {"F5", kExtended + scan::kF1 + 4}, {"F6", kExtended + scan::kF1 + 5},
-    {"F7", kExtended + scan::kF1 + 6}, {"F8", kExtended + scan::kF1 + 7}, {"F9", kExtended + scan::kF1 + 8},
-    {"F10", kExtended + scan::kF10}, {"Home", kExtended + scan::kHome}, {"ArrowUp", kExtended + scan::kUp},
-    {"PageUp", kExtended + scan::kPgUp}, {"ArrowLeft", kExtended + scan::kLeft},
-    {"ArrowRight", kExtended + scan::kRight}, {"End", kExtended + scan::kEnd},
-    {"ArrowDown", kExtended + scan::kDown}, {"PageDown", kExtended + scan::kPgDn},
-    {"Insert", kExtended + scan::kIns}, {"Delete", kExtended + scan::kDel},
-}};
 
 enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4, kArea = 5 };
 
@@ -329,7 +309,16 @@ void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), s
 
 WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate);
-    for (const WebKey& k : kKeys) keno_web_map_key(std::string(k.code).c_str(), k.key);
+    // The key table's keys by KeyboardEvent.code. The browser's own keys (Backspace back, Tab
+    // focus, the arrows scrolling, F1 help) are the game's while the page has the focus; keys
+    // held with Ctrl, Alt or the system key stay the browser's.
+    // Departure: F11 and F12 stay the browser's too (its full screen and its tools), as they
+    // are the window's on the desktop; the page's buttons give full screen and a picture.
+    for (const KeyFacts& k : kKeyTable) {
+        const int key = k.character != 0 ? k.character : kExtended + k.scan_code;
+        for (std::string_view code : k.browser)
+            if (!code.empty()) keno_web_map_key(std::string(code).c_str(), key);
+    }
     TakeEvents();  // the page's area: the first layout
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
 }
