@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <deque>
 #include <initializer_list>
-#include <map>
 #include <string>
 
 namespace keno {
@@ -12,13 +11,8 @@ namespace keno {
 std::string CharacterKey(char c);
 std::string ExtendedKey(int scan_code);
 
-// The names scripts give the keys (Enter, Esc, Space, Up, F1, ...) and the key each names.
-const std::map<std::string, std::string>& NamedKeys();
-// How a script line writes a key: its character when printable, else its name; "" for a key
-// without either.
-std::string KeyName(const std::string& key);
-
-// Scan codes of the keys without a character.
+// Scan codes of the keys without a character (the backends' key table, platform/host/key_table.h,
+// gives each its name and its codes).
 namespace scan {
 inline constexpr int kF1 = 59, kF10 = 68, kF11 = 133, kF12 = 134;
 inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77;

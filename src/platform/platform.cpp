@@ -116,12 +116,11 @@ void Beep() {
 std::string ReadKey() {
     Platform& p = CurrentPlatform();
     if (p.keys.empty()) {
-        if (++p.empty_reads < 2) return "";
-        p.empty_reads = 0;
+        if (!p.idle_poll.EmptyRead()) return "";
         p.backend.WaitForInput();
         if (p.keys.empty()) return "";
     }
-    p.empty_reads = 0;
+    p.idle_poll.KeyRead();
     return p.keys.Pop();
 }
 
@@ -169,7 +168,7 @@ MouseRegisters MouseInterrupt(MouseRegisters registers) {
     // the game was busy); waiting until now lets them in without letting any time pass.
     if (registers.ax == kMouseStatus) p.backend.WaitUntil(p.backend.NowMicros());
     const MouseRegisters out = p.mouse.Call(registers);
-    if (registers.ax == kMouseStatus && out.bx != 0) p.empty_reads = -1;
+    if (registers.ax == kMouseStatus && out.bx != 0) p.idle_poll.ButtonSeen();
     return out;
 }
 bool MouseDriverInstalled() { return CurrentPlatform().mouse.Installed(); }

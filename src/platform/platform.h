@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/error.h"
+#include "platform/idle_poll.h"
 #include "platform/keys.h"
 #include "platform/mouse_driver.h"
 #include "platform/page.h"
@@ -41,11 +42,8 @@ public:
 
     // End of the tone now sounding (or of the last one), in backend microseconds.
     int64_t tone_end_us = 0;
-    // ReadKey calls in a row that found no key; the second one waits for input. A status
-    // call of the mouse driver that reports a button is input seen: the key read of the same
-    // poll pass does not count, so the flush at the start of the next wait never waits (and
-    // never takes the player's next key).
-    int empty_reads = 0;
+    // Which ReadKey waits for input.
+    IdlePoll idle_poll;
 
     void PushKey(const std::string& key) override;
     void MovePointer(int x, int y) override;

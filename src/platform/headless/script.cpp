@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "platform/day_clock.h"
-#include "platform/keys.h"
 #include "platform/number_text.h"
+#include "platform/host/key_table.h"
 #include "platform/host/read_file.h"
 
 namespace keno {
@@ -40,8 +40,8 @@ ScriptLine ParseLine(std::string_view body, int number, int64_t& total_wait_us) 
     if (command == "key") {
         if (IsPrintable(rest)) {
             line.key = std::string(rest);
-        } else if (auto it = NamedKeys().find(std::string(rest)); it != NamedKeys().end()) {
-            line.key = it->second;
+        } else if (const KeyFacts* named = KeyNamed(rest)) {
+            line.key = named->Key();
         } else {
             Bad(number, "unknown key " + Quoted(rest));
         }

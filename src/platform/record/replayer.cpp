@@ -2,7 +2,7 @@
 
 #include "platform/error.h"
 #include "platform/host/escaped.h"
-#include "platform/keys.h"
+#include "platform/host/key_table.h"
 
 namespace keno {
 

@@ -14,6 +14,7 @@
 
 #include "platform/error.h"
 #include "platform/keys.h"
+#include "platform/host/key_table.h"
 #include "platform/host/output_file.h"
 #include "platform/page.h"
 #include "platform/host/frame.h"
@@ -37,38 +38,6 @@ constexpr int64_t kLeadSamples = 4 * SdlBackend::kBufferSamples;
 // A sound device with nothing to play for this long is closed, so that a game waiting in a
 // menu costs no wake-ups; the next tone opens it again.
 constexpr int64_t kIdleCloseMicros = 1'000'000;
-
-// The scan code of a game key without a character, or 0.
-// Departure: F11 and F12 belong to the window (full screen and the screenshot), so the game
-// never sees them here; scripts of headless runs can still press them.
-int ExtendedScanCode(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) return scan::kF1 + (code - SDL_SCANCODE_F1);
-    switch (code) {
-    case SDL_SCANCODE_HOME: return scan::kHome;
-    case SDL_SCANCODE_UP: return scan::kUp;
-    case SDL_SCANCODE_PAGEUP: return scan::kPgUp;
-    case SDL_SCANCODE_LEFT: return scan::kLeft;
-    case SDL_SCANCODE_RIGHT: return scan::kRight;
-    case SDL_SCANCODE_END: return scan::kEnd;
-    case SDL_SCANCODE_DOWN: return scan::kDown;
-    case SDL_SCANCODE_PAGEDOWN: return scan::kPgDn;
-    case SDL_SCANCODE_INSERT: return scan::kIns;
-    case SDL_SCANCODE_DELETE: return scan::kDel;
-    default: return 0;
-    }
-}
-
-// The character of a control key, or 0.
-char ControlCharacter(SDL_Keycode key) {
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return '\r';
-    case SDLK_ESCAPE: return '\x1B';
-    case SDLK_BACKSPACE: return '\b';
-    case SDLK_TAB: return '\t';
-    default: return 0;
-    }
-}
 
 int MouseButtonBit(Uint8 button) {
     switch (button) {
@@ -350,6 +319,8 @@ bool SdlBackend::Handle(const SDL_Event& event) {
 bool SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
     const SDL_Keycode sym = key.keysym.sym;
     const bool alt_enter = (key.keysym.mod & KMOD_ALT) && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER);
+    // Departure: F11 and F12 belong to the window (full screen and the screenshot), so the game
+    // never sees them here; scripts of headless runs can still press them.
     if (alt_enter || key.keysym.scancode == SDL_SCANCODE_F11) {
         if (!key.repeat) ToggleFullscreen();
         return false;
@@ -359,15 +330,10 @@ bool SdlBackend::KeyDown(const SDL_KeyboardEvent& key) {
         return false;
     }
     if (!Attached()) return false;
-    if (const char c = ControlCharacter(sym)) {
-        Input().PushKey(CharacterKey(c));
-        return true;
-    }
-    if (const int code = ExtendedScanCode(key.keysym.scancode)) {
-        Input().PushKey(ExtendedKey(code));
-        return true;
-    }
-    return false;
+    const std::string game_key = KeyFromSdl(sym, key.keysym.scancode);
+    if (game_key.empty()) return false;
+    Input().PushKey(game_key);
+    return true;
 }
 
 bool SdlBackend::TextInput(const char* text) {
@@ -508,7 +474,7 @@ bool SdlBackend::OpenSound() {
         return false;
     }
     device_clock_.Restart();
-    chain_end_us_ = -1;
+    chain_.Break();
     last_sound_us_ = NowMicros();
     SDL_PauseAudioDevice(audio_, 0);
     return true;
@@ -527,9 +493,6 @@ void SdlBackend::CloseSoundIfIdle() {
     if (idle) CloseSound();
 }
 
-// A tone that starts where the one before it ended joins it sample for sample; any other
-// starts where the device's clock puts its start (at once if that is already past, and then
-// its whole run of tones plays that much later). Inaudible tones only keep the run going.
 void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     const bool audible = hz <= SquareWave::kMaxAudibleHz && options_.volume > 0;
     if (audio_ == 0 && (!audible || !OpenSound())) return;
@@ -541,22 +504,10 @@ void SdlBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
                                         static_cast<double>(t_us - NowMicros()) * kNominalSamplesPerMicro;
         return static_cast<int64_t>(std::llround(sample)) + kLeadSamples;
     };
-    int64_t start = chain_end_sample_;
-    if (start_us != chain_end_us_ || chain_end_sample_ < wave_.Position()) {
-        const int64_t mapped = sample_at(start_us);
-        start = std::max({mapped, wave_.Position(), chain_end_sample_});
-        chain_shift_ = start - mapped;
-    }
-    // The tone's length at the device's rate, moved towards where the device's clock puts its
-    // end by at most a sixteenth: a jump of that clock (the device stalled) is made up over a
-    // few tones instead of cutting one short or leaving a gap.
     const double rate = device_clock_.Locked() ? device_clock_.Rate() : kNominalSamplesPerMicro;
-    const int64_t length = std::llround(static_cast<double>(end_us - start_us) * rate);
-    const int64_t end = start + length + std::clamp(sample_at(end_us) + chain_shift_ - (start + length),
-                                                    -length / 16, length / 16);
-    chain_end_us_ = end_us;
-    chain_end_sample_ = end;
-    if (audible && end > start) wave_.Add({start, end, hz});
+    const ToneChain::Placed tone =
+        chain_.Place(start_us, end_us, {sample_at(start_us), sample_at(end_us), wave_.Position(), rate});
+    if (audible && tone.end > tone.start) wave_.Add({tone.start, tone.end, hz});
     SDL_UnlockAudioDevice(audio_);
 }
 

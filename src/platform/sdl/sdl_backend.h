@@ -20,6 +20,7 @@
 #include "platform/host/device_clock.h"
 #include "platform/host/square_wave.h"
 #include "platform/host/system_clock.h"
+#include "platform/host/tone_chain.h"
 #include "platform/host/window_module.h"
 #include "platform/host/window_options.h"
 
@@ -138,11 +139,7 @@ private:
     SquareWave wave_;
     DeviceClock device_clock_;
     int64_t last_sound_us_ = 0;  // when the wave last was not idle
-    // The run of back-to-back tones: its end on both timelines, and how much later than the
-    // clock maps it the run plays (when its first tone could not start on time).
-    int64_t chain_end_us_ = -1;
-    int64_t chain_end_sample_ = 0;
-    int64_t chain_shift_ = 0;
+    ToneChain chain_{ToneChain::Ends::kTowardsClock};
 };
 
 }  // namespace keno

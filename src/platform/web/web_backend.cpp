@@ -3,12 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
 
 #include "platform/host/frame.h"
+#include "platform/host/key_table.h"
 #include "platform/keys.h"
 #include "platform/page.h"
 #include "platform/host/page_layout.h"
@@ -35,28 +35,8 @@ int keno_web_mount_picks(const char* dir, const char* notice);  // yields to the
 namespace keno {
 namespace {
 
-// The game's keys without a printable character, by KeyboardEvent.code: the desktop's
-// table (Enter, Esc, Backspace, Tab, F1 to F10 and the cursor block). The browser's own
-// keys (Backspace back, Tab focus, the arrows scrolling, F1 help) are the game's while the
-// page has the focus; keys held with Ctrl, Alt or the system key stay the browser's.
-// Departure: F11 and F12 stay the browser's too (its full screen and its tools), as they are
-// the window's on the desktop; the page's buttons give full screen and a picture.
-struct WebKey {
-    std::string_view code;
-    int key;  // the character, or kExtended + the scan code
-};
+// A game key as the page's events carry it: its character, or this plus its scan code.
 constexpr int kExtended = 256;
-constexpr std::array<WebKey, 25> kKeys = {{
-    {"Enter", '\r'}, {"NumpadEnter", '\r'}, {"Escape", '\x1B'}, {"Backspace", '\b'}, {"Tab", '\t'},
-    {"F1", kExtended + scan::kF1}, {"F2", kExtended + scan::kF1 + 1}, {"F3", kExtended + scan::kF1 + 2},
-    {"F4", kExtended + scan::kF1 + 3}, {"F5", kExtended + scan::kF1 + 4}, {"F6", kExtended + scan::kF1 + 5},
-    {"F7", kExtended + scan::kF1 + 6}, {"F8", kExtended + scan::kF1 + 7}, {"F9", kExtended + scan::kF1 + 8},
-    {"F10", kExtended + scan::kF10}, {"Home", kExtended + scan::kHome}, {"ArrowUp", kExtended + scan::kUp},
-    {"PageUp", kExtended + scan::kPgUp}, {"ArrowLeft", kExtended + scan::kLeft},
-    {"ArrowRight", kExtended + scan::kRight}, {"End", kExtended + scan::kEnd},
-    {"ArrowDown", kExtended + scan::kDown}, {"PageDown", kExtended + scan::kPgDn},
-    {"Insert", kExtended + scan::kIns}, {"Delete", kExtended + scan::kDel},
-}};
 
 enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4, kArea = 5 };
 
@@ -96,7 +76,16 @@ void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), s
 
 WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate);
-    for (const WebKey& k : kKeys) keno_web_map_key(std::string(k.code).c_str(), k.key);
+    // The key table's keys by KeyboardEvent.code. The browser's own keys (Backspace back, Tab
+    // focus, the arrows scrolling, F1 help) are the game's while the page has the focus; keys
+    // held with Ctrl, Alt or the system key stay the browser's.
+    // Departure: F11 and F12 stay the browser's too (its full screen and its tools), as they
+    // are the window's on the desktop; the page's buttons give full screen and a picture.
+    for (const KeyFacts& k : kKeyTable) {
+        const int key = k.character != 0 ? k.character : kExtended + k.scan_code;
+        for (std::string_view code : k.browser)
+            if (!code.empty()) keno_web_map_key(std::string(code).c_str(), key);
+    }
     TakeEvents();  // the page's area: the first layout
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
 }
@@ -184,9 +173,6 @@ void WebBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { S
 
 void WebBackend::StartAlert(int64_t start_us) { Schedule(SquareWave::kAlertHz, start_us, start_us + kAlertMicros); }
 
-// A tone that starts where the one before it ended joins it sample for sample; any other
-// starts where the audio clock puts its start, at the earliest where the wave has got to.
-// Inaudible tones only keep the run going.
 void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
     const double start_ms = PageMillis(start_us), micros = static_cast<double>(end_us - start_us);
     const double frame_now = keno_web_audio_frame();
@@ -194,20 +180,17 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
         keno_web_log_tone(start_ms, hz, micros, -1);
         return;
     }
-    if (start_us != chain_end_us_) {
-        const double ahead_us = static_cast<double>(start_us - NowMicros());
-        const int64_t mapped = std::llround(frame_now + ahead_us * kSamplesPerMicro) + kLeadFrames;
-        // Silence past the wave's end need not be rendered: its timeline moves on.
-        if (wave_.Idle()) offset_ = std::max(offset_, mapped - wave_.Position());
-        chain_end_frame_ = std::max(mapped, wave_.Position() + offset_);
-    }
-    const int64_t start = chain_end_frame_;
-    const int64_t end = start + std::llround(static_cast<double>(end_us - start_us) * kSamplesPerMicro);
-    chain_end_us_ = end_us;
-    chain_end_frame_ = end;
-    keno_web_log_tone(start_ms, hz, micros, static_cast<double>(start));
-    if (hz <= SquareWave::kMaxAudibleHz && end > start) {
-        wave_.Add({start - offset_, end - offset_, hz});
+    const int64_t now = NowMicros();
+    auto frame_at = [&](int64_t t_us) {
+        return std::llround(frame_now + static_cast<double>(t_us - now) * kSamplesPerMicro) + kLeadFrames;
+    };
+    const ToneChain::Placed tone = chain_.Place(
+        start_us, end_us, {frame_at(start_us), frame_at(end_us), wave_.Position() + offset_, kSamplesPerMicro});
+    // Silence past the wave's end need not be rendered: its timeline moves on.
+    if (wave_.Idle()) offset_ = std::max(offset_, tone.start - wave_.Position());
+    keno_web_log_tone(start_ms, hz, micros, static_cast<double>(tone.start));
+    if (hz <= SquareWave::kMaxAudibleHz && tone.end > tone.start) {
+        wave_.Add({tone.start - offset_, tone.end - offset_, hz});
         audio_paused_ = false;
     }
     FeedSound();
@@ -223,8 +206,8 @@ void WebBackend::FeedSound() {
     const double frame_now = keno_web_audio_frame();
     if (frame_now < 0) return;
     const int64_t position = wave_.Position() + offset_;
-    const bool over = NowMicros() > chain_end_us_ + kJoinMicros;
-    int64_t until = std::min(std::llround(frame_now) + kAheadFrames, chain_end_frame_);
+    const bool over = NowMicros() > chain_.EndMicros() + kJoinMicros;
+    int64_t until = std::min(std::llround(frame_now) + kAheadFrames, chain_.EndSample());
     if (over) until = std::max(until, position + kReleaseFrames);
     last_sound_us_ = NowMicros();
     if (until > position) Post(wave_, until - position);

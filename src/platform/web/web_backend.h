@@ -14,6 +14,7 @@
 #include "platform/host/frame.h"
 #include "platform/host/square_wave.h"
 #include "platform/host/system_clock.h"
+#include "platform/host/tone_chain.h"
 
 namespace keno {
 
@@ -69,9 +70,9 @@ private:
     int64_t offset_ = 0;  // the audio context's frame of the wave's sample 0
     int64_t last_sound_us_ = 0;  // when the wave last was fed
     bool audio_paused_ = false;  // nothing to pause until the next tone
-    // The run of back-to-back tones: its end on both timelines.
-    int64_t chain_end_us_ = -1;
-    int64_t chain_end_frame_ = 0;
+    // The tones' timeline is the audio context's frames; its clock moves in render quanta of
+    // 128 frames, too coarse a step for the tones' ends to follow.
+    ToneChain chain_{ToneChain::Ends::kByLength};
 };
 
 }  // namespace keno
