@@ -310,6 +310,22 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FillTest,
                                          FillCase{"ExactlyTwice", 1280, 960, 0, 0, 1280, 960, 2}),
                          [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
+// The window opens hidden and appears with its first frame, the page as the game has drawn
+// it by its first wait: no empty frame is shown before it.
+TEST_F(SdlBackendTest, TheWindowAppearsWithItsFirstFrameTheDrawnPage) {
+    const auto session = Open(WindowOptions{.scale = 2});
+    SdlBackend& backend = session->backend;
+    Platform& platform = session->platform;
+    EXPECT_EQ(backend.PresentCount(), 0);
+    EXPECT_NE(SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_HIDDEN, 0u);
+    DrawScene(platform.page);
+    backend.WaitUntil(backend.NowMicros() + 50'000);
+    EXPECT_GE(backend.PresentCount(), 1);  // the server's first expose of the window redraws it
+    EXPECT_EQ(SDL_GetWindowFlags(backend.Window()) & SDL_WINDOW_HIDDEN, 0u);
+    const Frame frame = ReadFrame(backend);
+    EXPECT_EQ(frame.At(kScale * 600, kScale * 400), 0x0000AAu);  // the scene's blue, not black
+}
+
 TEST_F(SdlBackendTest, TheWindowNeverGetsSmallerThanThePage) {
     const auto session = Open();
     SDL_Window* window = session->backend.Window();

@@ -15,6 +15,10 @@ const picks = [5, 23, 67];
 
 try {
   const page = await open(browser, url);
+  // The canvas is first drawn with the welcome on it: no empty frame comes before it.
+  await welcome(page);
+  const firstFrames = await page.evaluate(() => Module.kenoWeb.frames);
+  check(firstFrames === 1, `the welcome came with frame ${firstFrames}`);
   await toMainMenu(page);
   await click(page, 60, 440);  // Erase
   await barIs(page, "the picking bar", kPickBar);

@@ -105,7 +105,7 @@ mergeInto(LibraryManager.library, {
     canvas.style.width = w / ratio + "px";
     canvas.style.height = h / ratio + "px";
     canvas.style.imageRendering = crisp ? "pixelated" : "auto";
-    k.show();
+    if (k.frames) k.show();
   },
 
   // The oldest queued event's kind (0: none) and values.

@@ -86,8 +86,9 @@ WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(Squ
         for (std::string_view code : k.browser)
             if (!code.empty()) keno_web_map_key(std::string(code).c_str(), key);
     }
-    TakeEvents();  // the page's area: the first layout
-    keno_web_present(frame_.data(), kPageWidth, kPageHeight);
+    // The page's area: the first layout. The first draw is the page the game has drawn by its
+    // first wait (the welcome), so that no empty frame comes before it.
+    TakeEvents();
 }
 
 void WebBackend::WaitUntil(int64_t t_us) {
