@@ -11,10 +11,12 @@
 #include <numeric>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 #include "draw/odds.h"
 #include "draw/own_draw.h"
+#include "draw/own_draw_chain.h"
 #include "draw/play_round.h"
 #include "harness.h"
 #include "platform/day_clock.h"
@@ -236,6 +238,32 @@ TEST(OwnDraw, AgreesWithAnEnumerationWrittenApart) {
         EXPECT_EQ(odds.first_game_return, Reduced(paid, 8'640'000)) << set;
         EXPECT_NEAR(odds.long_play_return, static_cast<double>(later_paid), 1e-9) << set;
     }
+}
+
+// Long play from chains made up for the purpose: one that settles at once, one that settles
+// slowly round the cycle of the low bytes, and two that never settle, where long play has no
+// one figure to give.
+TEST(OwnDraw, LongPlaySettlesOnlyWhereTheChainHasOneLongRun) {
+    using Chain = std::vector<std::array<uint64_t, kLowBytes>>;
+    Chain alike(kLowBytes), creeping(kLowBytes), rotating(kLowBytes), standing(kLowBytes);
+    for (int i = 0; i < kLowBytes; ++i) {
+        for (int j = 0; j < kLowBytes; ++j) alike[i][j] = static_cast<uint64_t>(j + 1);
+        creeping[i][i] = creeping[i][(i + 1) % kLowBytes] = 1;  // stays or moves on, alike
+        rotating[i][(i + 1) % kLowBytes] = 1;                   // period 256
+        standing[i][i] = 1;                                     // 256 closed classes
+    }
+    const LongPlay at_once = LongPlayOf(alike, 7);
+    EXPECT_EQ(at_once.games, 1);
+    EXPECT_NEAR(at_once.chances[255], 256.0 / (256 * 257 / 2), 1e-15);
+    const LongPlay slowly = LongPlayOf(creeping, 0);
+    EXPECT_GT(slowly.games, 1024);
+    EXPECT_LE(slowly.spread, kLongPlayTolerance);
+    for (int low = 0; low < kLowBytes; ++low) {
+        EXPECT_NEAR(slowly.chances[low], 1.0 / kLowBytes, 1e-12) << low;
+        EXPECT_TRUE(slowly.reached[low]) << low;
+    }
+    EXPECT_THROW(LongPlayOf(rotating, 0), std::logic_error);
+    EXPECT_THROW(LongPlayOf(standing, 0), std::logic_error);
 }
 
 // The figures that docs/odds.md and the README give.

@@ -42,9 +42,9 @@ nlohmann::ordered_json FractionJson(const Fraction& f) {
 constexpr const char* kOwnDrawNote =
     "These are the odds of an ideal draw. The game's own draw reseeds its generator\n"
     "from the clock before every number while the clock stands still, so its twenty\n"
-    "numbers are not independent: each number still comes one game in four, but with\n"
-    "2 to 10 picks the chances of each number of hits, and the return, depart from\n"
-    "these, by the picks (the figures are in the source's docs/odds.md).";
+    "numbers are not independent: each number still comes about one game in four,\n"
+    "but with 2 to 10 picks the chances of each number of hits, and the return,\n"
+    "depart from these, by the picks (the figures are in the source's docs/odds.md).";
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -184,18 +184,17 @@ std::string FirstGameText(const PicksOdds& odds) {
 
 std::string LongPlayText(const PicksOdds& odds) {
     const std::vector<int> unreached = Unreached(odds.long_play);
-    std::string text = Format("a game late in a session, each seed weighted as in the first game. Each draw starts from the "
-                              "low byte that the one before it left, and over games one after another the "
-                              "low byte settles to one distribution (its chain has one closed class, of %d "
-                              "low bytes, and no period), found by iteration to within %.0e.",
-                              kLowBytes - static_cast<int>(unreached.size()), kLongPlayTolerance);
-    if (!unreached.empty())
-        text += " The low byte" + std::string(unreached.size() == 1 ? " " : "s ") + LowBytesText(unreached) +
-                (unreached.size() == 1 ? " starts" : " start") + " no game.";
-    return text;
+    std::string text = Format("a game late in a session, each seed weighted as in the first game. Each draw "
+                              "starts from the low byte that the one before it left; a session's games start "
+                              "from %d of the 256 low bytes",
+                              kLowBytes - static_cast<int>(unreached.size()));
+    if (!unreached.empty()) text += " (never from " + LowBytesText(unreached) + ")";
+    return text + Format(", and over games one after another the low byte settles to one distribution, the "
+                         "same from any start, found by iteration to within %.0e.",
+                         kLongPlayTolerance);
 }
 
-// Wraps `text` after `label` into lines under 80 columns.
+// Wraps `label` and `text` after it into lines under 80 columns.
 std::string Wrapped(const std::string& label, const std::string& text) {
     std::string out, line = label;
     std::size_t at = 0;
@@ -206,7 +205,7 @@ std::string Wrapped(const std::string& label, const std::string& text) {
             out += line + "\n";
             line = word;
         } else {
-            line += (line.empty() ? "" : " ") + word;
+            line += " " + word;
         }
         at = end + 1;
     }
