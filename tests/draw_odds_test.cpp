@@ -229,6 +229,7 @@ constexpr int kSeven = 7;
 struct Tally {
     std::array<uint64_t, 5> four{};            // by hits among kFour
     std::array<uint64_t, kSeven + 1> seven{};  // by hits among the first 7 of kPicks
+    uint64_t miscounted = 0;                   // whole games whose own count of hits is not ours
 };
 
 // The hits of the draw in game.draws, counted into `tally`; returns those among kFour.
@@ -248,7 +249,8 @@ void WaitUniformOverADay(Session<HeadlessBackend>& session, std::mt19937_64& ran
     session.backend.WaitUntil(session.backend.NowMicros() + hundredths(random) * 10'000);
 }
 
-// Runs play(p) for p from 0 to kProcesses - 1, each in a process of its own, all at once.
+// Runs play(p) for p from 0 to kProcesses - 1, each in a process of its own, all at once. A
+// failed expectation in a child would go unseen, so play reports everything in its result.
 template <typename Result>
 std::vector<Result> InProcesses(Result (*play)(int process)) {
     std::vector<std::pair<pid_t, int>> children;
@@ -283,6 +285,7 @@ Tally Sum(const std::vector<Tally>& tallies) {
     for (const Tally& t : tallies) {
         for (std::size_t h = 0; h < t.four.size(); ++h) all.four[h] += t.four[h];
         for (std::size_t h = 0; h < t.seven.size(); ++h) all.seven[h] += t.seven[h];
+        all.miscounted += t.miscounted;
     }
     return all;
 }
@@ -359,13 +362,14 @@ Tally PlayFromSpreadClocks(int process) {
         WaitUniformOverADay(session, random);
         game.credits = 200;
         PlayRound();
-        EXPECT_EQ(CountDraw(tally), game.hits);
+        if (CountDraw(tally) != game.hits) ++tally.miscounted;
     }
     return tally;
 }
 
 TEST(GameDraws, GamesFromClocksSpreadOverTheDayFollowThePrintedOdds) {
     const Tally tally = Sum(InProcesses(PlayFromSpreadClocks));
+    EXPECT_EQ(tally.miscounted, 0u);
     ExpectThePrintedOdds(tally.four, "5,17,23,34", "long_play", {"ideal"});
     ExpectThePrintedOdds(tally.seven, "5,17,23,34,41,48,56", "long_play", {"ideal"});
 }
