@@ -1,11 +1,12 @@
-// How long keno --odds --picks works out one pick set: the day's seed weights, and the draw
-// from each of the 2^24 starting states.
+// How long keno --odds --picks works out one pick set: the day's seed weights, the draw from
+// each of the 2^24 starting states, and where the chain of the low byte settles.
 #include <benchmark/benchmark.h>
 
 #include <span>
 
 #include "draw/odds.h"
 #include "draw/own_draw.h"
+#include "draw/own_draw_chain.h"
 
 namespace keno {
 namespace {
@@ -19,17 +20,23 @@ void BM_OddsForPicks(benchmark::State& state) {
 }
 BENCHMARK(BM_OddsForPicks)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond);
 
-// Its two parts alone.
+// Its three parts alone.
 void BM_SeedWeightsOfTheDay(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SeedWeightsOfTheDay());
 }
 BENCHMARK(BM_SeedWeightsOfTheDay)->Unit(benchmark::kMillisecond);
 
-void BM_OwnDrawHits(benchmark::State& state) {
+void BM_OwnDrawFromEveryState(benchmark::State& state) {
     const std::vector<uint32_t> weights = SeedWeightsOfTheDay();
-    for (auto _ : state) benchmark::DoNotOptimize(OwnDrawHits(kPicks, weights));
+    for (auto _ : state) benchmark::DoNotOptimize(OwnDrawFromEveryState(kPicks, weights));
 }
-BENCHMARK(BM_OwnDrawHits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnDrawFromEveryState)->Unit(benchmark::kMillisecond);
+
+void BM_LongPlayOf(benchmark::State& state) {
+    const OwnDrawByLowByte own = OwnDrawFromEveryState(kPicks, SeedWeightsOfTheDay());
+    for (auto _ : state) benchmark::DoNotOptimize(LongPlayOf(own.next, StartingLowByte()));
+}
+BENCHMARK(BM_LongPlayOf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace keno

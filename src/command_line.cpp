@@ -160,8 +160,8 @@ constexpr OptionInfo kOptions[] = {
     {"--json", nullptr, Group::Info, "with --odds: the same as JSON",
      [](Options& o, const std::string&) { o.json = true; }},
     {"--picks", "N,N,...", Group::Info,
-     "with --odds: for these 1 to 10 numbers, each number of hits in an ideal draw beside the "
-     "game's own draw, exactly, and the catches the game's draw can never give",
+     "with --odds: for these 1 to 10 numbers, each number of hits in an ideal draw, in the "
+     "first game of a session and in long play, and the catches the game's draw can never give",
      [](Options& o, const std::string& v) { o.picks = Picks(v); }},
     {"--help", nullptr, Group::Info, "this text", [](Options& o, const std::string&) { SetAction(o, Options::Action::Help); }},
     {"--version", nullptr, Group::Info, "the version",

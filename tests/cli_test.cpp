@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
         BinaryCase{"Odds", "--odds", ExitStatus::Ok, "return to player"},
         BinaryCase{"OddsJson", "--odds --json", ExitStatus::Ok, "\"return_to_player\""},
         BinaryCase{"OddsForPicks", "--odds --picks 5,17,23,34", ExitStatus::Ok,
-                   "  return to player: 86.1354% ideal, 72.1425% in the game's own draw"},
+                   "  return to player  86.1354 %        52.7426 %        70.9294 %"},
         BinaryCase{"OddsForPicksJson", "--odds --picks 5,17,23,34 --json", ExitStatus::Ok, "\"never_paid\""},
         BinaryCase{"HeadlessRun", "--headless --script s.txt", ExitStatus::Ok, ""},
         BinaryCase{"UsageErrorPointsToHelp", "--scale 2x", ExitStatus::Usage, "keno --help lists every option"},

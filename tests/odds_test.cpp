@@ -121,49 +121,70 @@ namespace keno {
 namespace {
 
 // The odds of the player's own picks name every paying catch that the game's draw never gives,
-// in the table and in the JSON alike, and the two carry the same fractions.
+// in the first game of a session and in long play, in the table and in the JSON alike, and the
+// two carry the same figures.
 struct NeverCase {
     const char* name;
     std::vector<int> picks;
-    std::vector<int> never;  // the paying hit counts that no starting state gives
+    std::vector<int> first_game_never, long_play_never;  // the paying hit counts it never gives
 };
 void PrintTo(const NeverCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<int> HitsOf(const nlohmann::json& list) {
+    std::vector<int> hits;
+    for (const nlohmann::json& c : list) hits.push_back(c["hits"]);
+    return hits;
+}
+
+bool Contains(const std::vector<int>& list, int n) {
+    for (int m : list)
+        if (m == n) return true;
+    return false;
+}
 
 class PicksOddsNever : public testing::TestWithParam<NeverCase> {};
 
 TEST_P(PicksOddsNever, AreNamedInTheTableAndTheJson) {
-    const PicksOdds odds = OddsForPicks(GetParam().picks);
+    const NeverCase& param = GetParam();
+    const PicksOdds odds = OddsForPicks(param.picks);
     const std::string table = PicksOddsTable(odds);
     const nlohmann::json json = nlohmann::json::parse(PicksOddsJson(odds));
-    std::vector<int> never;
-    for (const nlohmann::json& c : json["never_paid"]) never.push_back(c["hits"]);
-    EXPECT_EQ(never, GetParam().never);
-    const int count = static_cast<int>(GetParam().picks.size());
-    for (int hits : GetParam().never)
-        EXPECT_NE(table.find("The game's draw can never give " + std::to_string(hits) + " of " + std::to_string(count) +
-                             " with these picks"),
-                  std::string::npos)
-            << table;
-    EXPECT_EQ(table.find("can never give") == std::string::npos, GetParam().never.empty()) << table;
-    EXPECT_NE(table.find(kOwnDrawWeighting), std::string::npos);
-    EXPECT_EQ(json["weighting"], kOwnDrawWeighting);
+    EXPECT_EQ(HitsOf(json["never_paid"]["first_game"]), param.first_game_never);
+    EXPECT_EQ(HitsOf(json["never_paid"]["long_play"]), param.long_play_never);
+    const int count = static_cast<int>(param.picks.size());
+    for (int hits : param.first_game_never) {
+        const std::string catch_text = std::to_string(hits) + " of " + std::to_string(count) + " with these picks";
+        const std::string line = Contains(param.long_play_never, hits)
+                                     ? "The game's draw can never give " + catch_text + ", in any game"
+                                     : "The first game of a session can never give " + catch_text + ", so";
+        EXPECT_NE(table.find(line), std::string::npos) << line << "\n" << table;
+    }
+    EXPECT_EQ(table.find("can never give") == std::string::npos, param.first_game_never.empty()) << table;
+    for (const char* column : {"\nIdeal draw: ", "\nFirst game of a session: ", "\nLong play: "})
+        EXPECT_NE(table.find(column), std::string::npos) << column;
+    EXPECT_EQ(json["columns"]["first_game"]["low_byte"], 0);
+    EXPECT_EQ(json["columns"]["long_play"]["low_bytes_never"], (std::vector<int>{156, 174, 240}));
+    EXPECT_LE(json["columns"]["long_play"]["spread"].get<double>(), 1e-12);
     ASSERT_EQ(json["hits"].size(), odds.by_hits.size());
     for (const CatchOdds& c : odds.by_hits) {
         const nlohmann::json& j = json["hits"][c.hits];
         EXPECT_EQ(j["multiplier"], c.multiplier);
-        EXPECT_EQ(j["game"]["numerator"], c.own.numerator);
-        EXPECT_EQ(j["game"]["denominator"], c.own.denominator);
+        EXPECT_EQ(j["first_game"]["numerator"], c.first_game.numerator);
+        EXPECT_EQ(j["first_game"]["denominator"], c.first_game.denominator);
+        EXPECT_EQ(j["long_play"]["value"], c.long_play);
         EXPECT_EQ(j["ideal"]["numerator"], c.ideal.numerator);
         EXPECT_EQ(c.ideal, HitProbability(count, c.hits));
     }
     EXPECT_EQ(json["return_to_player"]["ideal"]["numerator"], OddsFor(count).return_to_player.numerator);
+    EXPECT_EQ(json["return_to_player"]["long_play"]["value"], odds.long_play_return);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Odds, PicksOddsNever,
-    testing::Values(NeverCase{"FourPicksAllCome", {5, 17, 23, 34}, {}},
-                    NeverCase{"EightPicksNeverAll", {5, 17, 23, 34, 41, 48, 56, 62}, {8}},
-                    NeverCase{"TenPicksNeverNineOrTen", {5, 17, 23, 34, 41, 48, 56, 62, 71, 80}, {9, 10}}),
+    testing::Values(NeverCase{"FourPicksAllComeLater", {5, 17, 23, 34}, {4}, {}},
+                    NeverCase{"OneToSevenNeverAll", {1, 2, 3, 4, 5, 6, 7}, {6, 7}, {7}},
+                    NeverCase{"EightPicksNeverAll", {5, 17, 23, 34, 41, 48, 56, 62}, {7, 8}, {8}},
+                    NeverCase{"TenPicksNeverNineOrTen", {5, 17, 23, 34, 41, 48, 56, 62, 71, 80}, {8, 9, 10}, {9, 10}}),
     [](const testing::TestParamInfo<NeverCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -25,9 +26,9 @@ u128 Gcd(u128 a, u128 b) {
 u128 Ways(int picks, int hits) { return Choose(picks, hits) * Choose(kBoardNumbers - picks, kDrawCount - hits); }
 
 std::string Format(const char* format, auto... values) {
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, format, values...);
-    return buffer;
+    std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, format, values...)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
 }
 
 std::string FractionText(const Fraction& f) {
@@ -41,17 +42,14 @@ nlohmann::ordered_json FractionJson(const Fraction& f) {
 constexpr const char* kOwnDrawNote =
     "These are the odds of an ideal draw. The game's own draw reseeds its generator\n"
     "from the clock before every number while the clock stands still, so its twenty\n"
-    "numbers are not independent: each number still comes one game in four, but with\n"
-    "2 to 10 picks the chances of each number of hits, and the return, depart from\n"
-    "these, by the picks (the figures are in the source's docs/odds.md).";
+    "numbers are not independent: each number still comes about one game in four,\n"
+    "but with 2 to 10 picks the chances of each number of hits, and the return,\n"
+    "depart from these, by the picks (the figures are in the source's docs/odds.md).";
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
 }
-
-// Every starting state weighs as many as the hundredths of the day that give its seed.
-constexpr uint64_t kOwnDrawWeight = uint64_t{kHundredthsPerDay} * kLowBytes;
 
 std::string PicksText(const std::vector<int>& picks) {
     std::string text;
@@ -59,7 +57,7 @@ std::string PicksText(const std::vector<int>& picks) {
     return text;
 }
 
-std::string OneIn(const Fraction& f) { return f.numerator == 0 ? "never" : Format("%.1f", 1 / f.Value()); }
+std::string OneIn(double p) { return p == 0 ? "never" : Format("%.1f", 1 / p); }
 
 }  // namespace
 
@@ -125,72 +123,173 @@ std::string OddsJson() {
     return all.dump(2) + "\n";
 }
 
-const char* const kOwnDrawWeighting =
-    "Game's draw: exact over 2^24 states, each seed weighted by its share of the day's 8,640,000 "
-    "hundredths, the low byte uniform";
-
 PicksOdds OddsForPicks(std::span<const int> picks, const Progress& progress) {
     const int count = static_cast<int>(picks.size());
-    const std::vector<uint64_t> own = OwnDrawHits(picks, SeedWeightsOfTheDay(), progress);
-    PicksOdds odds{{picks.begin(), picks.end()}, {}, OddsFor(count).return_to_player, {}};
-    u128 paid = 0;  // the sum of multiplier times weight, over every starting state
+    const OwnDrawByLowByte own = OwnDrawFromEveryState(picks, SeedWeightsOfTheDay(), progress);
+    PicksOdds odds{{picks.begin(), picks.end()}, {}, OddsFor(count).return_to_player, {}, 0, StartingLowByte(), {}};
+    odds.long_play = LongPlayOf(own.next, odds.first_low_byte);
+    const std::vector<uint64_t>& first = own.hits[odds.first_low_byte];
+    u128 paid = 0;  // the sum of multiplier times weight, over the first game's states
     for (int hits = 0; hits <= count; ++hits) {
         const int32_t multiplier = PayMultiplier(count, hits);
-        odds.by_hits.push_back({hits, multiplier, HitProbability(count, hits), Reduced(own[hits], kOwnDrawWeight)});
-        paid += static_cast<u128>(multiplier) * own[hits];
+        // Every seed weighs its hundredths, and they add up to the day's at every low byte.
+        // Low bytes that no game of a session starts from have no chance, so the sum is 0
+        // exactly where none that it does start from gives this many hits.
+        long double later = 0;
+        for (int low = 0; low < kLowBytes; ++low)
+            later += odds.long_play.chances[low] * static_cast<long double>(own.hits[low][hits]);
+        later /= kHundredthsPerDay;
+        odds.by_hits.push_back({hits, multiplier, HitProbability(count, hits), Reduced(first[hits], kHundredthsPerDay),
+                                static_cast<double>(later)});
+        paid += static_cast<u128>(multiplier) * first[hits];
+        odds.long_play_return += multiplier * static_cast<double>(later);
     }
-    odds.own_return = Reduced(paid, kOwnDrawWeight);
+    odds.first_game_return = Reduced(paid, kHundredthsPerDay);
     return odds;
 }
+
+namespace {
+
+// Six significant digits, in fixed notation, or "never".
+std::string Chance(double p) {
+    if (p == 0) return "never";
+    const int decimals = std::max(0, 5 - static_cast<int>(std::floor(std::log10(p))));
+    return Format("%.*f", decimals, p);
+}
+
+std::string Percent(double p) { return Format("%.4f %%", 100 * p); }
+
+std::string LowBytesText(const std::vector<int>& lows) {
+    std::string text;
+    for (std::size_t i = 0; i < lows.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == lows.size() ? " and " : ", ") + std::to_string(lows[i]);
+    return text;
+}
+
+std::vector<int> Unreached(const LongPlay& play) {
+    std::vector<int> lows;
+    for (int low = 0; low < kLowBytes; ++low)
+        if (!play.reached[low]) lows.push_back(low);
+    return lows;
+}
+
+// What the three columns are, for the table and the JSON alike.
+constexpr const char* kIdealText = "every 20 of the 80 numbers alike.";
+
+std::string FirstGameText(const PicksOdds& odds) {
+    return Format("the game's own draw from the low byte %d that its generator starts with, each seed "
+                  "weighted by its share of the day's 8,640,000 hundredths; exact.",
+                  odds.first_low_byte);
+}
+
+std::string LongPlayText(const PicksOdds& odds) {
+    const std::vector<int> unreached = Unreached(odds.long_play);
+    std::string text = Format("a game late in a session, each seed weighted as in the first game. Each draw "
+                              "starts from the low byte that the one before it left; a session's games start "
+                              "from %d of the 256 low bytes",
+                              kLowBytes - static_cast<int>(unreached.size()));
+    if (!unreached.empty()) text += " (never from " + LowBytesText(unreached) + ")";
+    return text + Format(", and over games one after another the low byte settles to one distribution, the "
+                         "same from any start, found by iteration to within %.0e.",
+                         kLongPlayTolerance);
+}
+
+// Wraps `label` and `text` after it into lines under 80 columns.
+std::string Wrapped(const std::string& label, const std::string& text) {
+    std::string out, line = label;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        if (line.size() + 1 + word.size() >= 80) {
+            out += line + "\n";
+            line = word;
+        } else {
+            line += " " + word;
+        }
+        at = end + 1;
+    }
+    return out + line + "\n";
+}
+
+bool FirstGameNever(const CatchOdds& c) { return c.first_game.numerator == 0; }
+bool LongPlayNever(const CatchOdds& c) { return c.long_play == 0; }
+
+nlohmann::ordered_json NeverPaid(const PicksOdds& odds, bool (*never)(const CatchOdds&)) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const CatchOdds& c : odds.by_hits)
+        if (c.multiplier != 0 && never(c)) list.push_back({{"hits", c.hits}, {"multiplier", c.multiplier}});
+    return list;
+}
+
+}  // namespace
 
 std::string PicksOddsTable(const PicksOdds& odds) {
     const int count = static_cast<int>(odds.picks.size());
     std::string text = "The odds of the picks " + PicksText(odds.picks) +
                        ":\n20 of 80 numbers drawn; a win pays its multiplier times the bet.\n\n";
-    text += "  hits   pays   ideal draw                 game's own draw\n"
-            "                probability        1 in    probability        1 in\n";
+    const char* const heading = "  hits   pays       ideal draw       first game       long play\n";
+    text += std::string("The chance of each number of hits:\n") + heading;
     for (const CatchOdds& c : odds.by_hits)
-        text += Format("  %4d  %5d   %.10f %10s    %.10f %10s\n", c.hits, c.multiplier, c.ideal.Value(),
-                       OneIn(c.ideal).c_str(), c.own.Value(), OneIn(c.own).c_str());
-    text += Format("  return to player: %.4f%% ideal, %.4f%% in the game's own draw\n\n",
-                   100 * odds.ideal_return.Value(), 100 * odds.own_return.Value());
-    text += "Exactly:\n";
+        text += Format("  %4d  %5d       %-16s %-16s %s\n", c.hits, c.multiplier, Chance(c.ideal.Value()).c_str(),
+                       Chance(c.first_game.Value()).c_str(), Chance(c.long_play).c_str());
+    text += Format("  return to player  %-16s %-16s %s\n", Percent(odds.ideal_return.Value()).c_str(),
+                   Percent(odds.first_game_return.Value()).c_str(), Percent(odds.long_play_return).c_str());
+    text += std::string("\nOne game in how many:\n") + heading;
     for (const CatchOdds& c : odds.by_hits)
-        text += Format("  %2d hits: ideal %s, game's draw %s\n", c.hits, FractionText(c.ideal).c_str(),
-                       FractionText(c.own).c_str());
-    text += Format("  return to player: ideal %s, game's draw %s\n", FractionText(odds.ideal_return).c_str(),
-                   FractionText(odds.own_return).c_str());
+        text += Format("  %4d  %5d       %-16s %-16s %s\n", c.hits, c.multiplier, OneIn(c.ideal.Value()).c_str(),
+                       OneIn(c.first_game.Value()).c_str(), OneIn(c.long_play).c_str());
+    text += "\nExactly:\n";
+    for (const CatchOdds& c : odds.by_hits)
+        text += Format("  %2d hits: ideal %s, first game %s\n", c.hits, FractionText(c.ideal).c_str(),
+                       FractionText(c.first_game).c_str());
+    text += Format("  return to player: ideal %s, first game %s\n", FractionText(odds.ideal_return).c_str(),
+                   FractionText(odds.first_game_return).c_str());
+    // The first game's low byte is one that long play reaches, so what long play never gives,
+    // the first game never gives either.
     bool never = false;
     for (const CatchOdds& c : odds.by_hits) {
-        if (c.multiplier == 0 || c.own.numerator != 0) continue;
+        if (c.multiplier == 0 || !FirstGameNever(c)) continue;
         if (!never) text += "\n";
         never = true;
-        text += Format("The game's draw can never give %d of %d with these picks, so its prize of\n"
-                       "%d times the bet cannot be won.\n",
-                       c.hits, count, c.multiplier);
+        text += LongPlayNever(c) ? Format("The game's draw can never give %d of %d with these picks, in any game, so its\n"
+                                          "prize of %d times the bet cannot be won.\n",
+                                          c.hits, count, c.multiplier)
+                                 : Format("The first game of a session can never give %d of %d with these picks, so its\n"
+                                          "prize of %d times the bet cannot be won in it (later games can give it).\n",
+                                          c.hits, count, c.multiplier);
     }
-    return text + "\n" + kOwnDrawWeighting + "\n";
+    return text + "\n" + Wrapped("Ideal draw:", kIdealText) + Wrapped("First game of a session:", FirstGameText(odds)) +
+           Wrapped("Long play:", LongPlayText(odds));
 }
 
 std::string PicksOddsJson(const PicksOdds& odds) {
-    nlohmann::ordered_json by_hits = nlohmann::ordered_json::array(), never = nlohmann::ordered_json::array();
-    for (const CatchOdds& c : odds.by_hits) {
+    nlohmann::ordered_json by_hits = nlohmann::ordered_json::array();
+    for (const CatchOdds& c : odds.by_hits)
         by_hits.push_back({{"hits", c.hits},
                            {"multiplier", c.multiplier},
                            {"ideal", FractionJson(c.ideal)},
-                           {"game", FractionJson(c.own)}});
-        if (c.multiplier != 0 && c.own.numerator == 0) never.push_back({{"hits", c.hits}, {"multiplier", c.multiplier}});
-    }
+                           {"first_game", FractionJson(c.first_game)},
+                           {"long_play", {{"value", c.long_play}}}});
     const nlohmann::ordered_json all = {
         {"numbers", kBoardNumbers},
         {"drawn", kDrawCount},
         {"picks", odds.picks},
         {"hits", by_hits},
-        {"return_to_player", {{"ideal", FractionJson(odds.ideal_return)}, {"game", FractionJson(odds.own_return)}}},
-        {"never_paid", never},
-        {"weighting", kOwnDrawWeighting},
-        {"states", kSeeds * kLowBytes},
-        {"weight", kOwnDrawWeight}};
+        {"return_to_player",
+         {{"ideal", FractionJson(odds.ideal_return)},
+          {"first_game", FractionJson(odds.first_game_return)},
+          {"long_play", {{"value", odds.long_play_return}}}}},
+        {"never_paid", {{"first_game", NeverPaid(odds, FirstGameNever)}, {"long_play", NeverPaid(odds, LongPlayNever)}}},
+        {"columns",
+         {{"ideal", {{"how", kIdealText}}},
+          {"first_game", {{"how", FirstGameText(odds)}, {"low_byte", odds.first_low_byte}, {"weight", kHundredthsPerDay}}},
+          {"long_play",
+           {{"how", LongPlayText(odds)},
+            {"low_bytes_never", Unreached(odds.long_play)},
+            {"games", odds.long_play.games},
+            {"spread", odds.long_play.spread},
+            {"tolerance", kLongPlayTolerance}}}}}};
     return all.dump(2) + "\n";
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/own_draw.h"
+#include "draw/own_draw_chain.h"
 
 namespace keno {
 
@@ -47,21 +48,27 @@ PickOdds OddsFor(int picks);
 std::string OddsTable();
 std::string OddsJson();
 
-// How the game's own draw is weighted, in one line.
-extern const char* const kOwnDrawWeighting;
-
-// One number of hits of the player's own picks: ideal, and in the game's own draw.
+// One number of hits of the player's own picks: in an ideal draw, and in the game's own draw
+// as the game is played, in its first game and later on.
 struct CatchOdds {
     int hits;
     int32_t multiplier;  // what the game pays, times the bet; 0 where it pays nothing
     Fraction ideal;
-    Fraction own;  // over every starting state of the draw, weighted as kOwnDrawWeighting says
+    // From the low byte the generator starts with, each seed weighted by its share of the
+    // day's hundredths: exact.
+    Fraction first_game;
+    // From the settled distribution of the low byte over games one after another, the seeds
+    // weighted as above: within kLongPlayTolerance. Exactly 0 where no game of a session gives it.
+    double long_play;
 };
 
 struct PicksOdds {
     std::vector<int> picks;
     std::vector<CatchOdds> by_hits;  // 0 hits to every pick
-    Fraction ideal_return, own_return;
+    Fraction ideal_return, first_game_return;
+    double long_play_return;
+    uint8_t first_low_byte;
+    LongPlay long_play;  // where the chain of the low byte settles
 };
 
 // For 1 to 10 different numbers from 1 to 80. Takes a fraction of a second; `progress` hears

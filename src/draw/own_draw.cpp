@@ -23,6 +23,7 @@ double SeedValue(uint16_t seed) { return std::bit_cast<double>(uint64_t{seed} <<
 // its starting low byte on, round the walk.
 struct SeedWalk {
     std::array<uint8_t, kLowBytes> number{};   // drawn at each step
+    std::array<uint8_t, kLowBytes> low{};      // the low byte at each step, before its number
     std::array<uint8_t, kLowBytes> step_of{};  // the step at which the low byte is each value
 };
 
@@ -31,7 +32,8 @@ SeedWalk WalkOf(uint16_t seed) {
     const double x = SeedValue(seed);
     RandomGenerator generator;
     for (int step = 0; step < kLowBytes; ++step) {
-        walk.step_of[generator.State() & 0xFFu] = static_cast<uint8_t>(step);
+        walk.low[step] = static_cast<uint8_t>(generator.State() & 0xFFu);
+        walk.step_of[walk.low[step]] = static_cast<uint8_t>(step);
         generator.Seed(x);
         walk.number[step] = static_cast<uint8_t>(DrawnNumber(generator.Next()));
     }
@@ -42,11 +44,12 @@ SeedWalk WalkOf(uint16_t seed) {
     throw std::logic_error("seed " + std::to_string(seed) + " draws fewer than 20 different numbers");
 }
 
-// The hits of a draw from every step of the walk, counted into by_hits. A window of the walk
+// The draw from every step of the walk, added into `all` at `weight`. A window of the walk
 // from the start holds exactly 20 different numbers and ends at the 20th; moving the start on
-// by one drops one number, and the window grows until it holds 20 again.
-void CountHits(uint16_t seed, const SeedWalk& walk, const std::array<bool, kBoardNumbers + 1>& picked,
-               std::span<uint32_t> by_hits) {
+// by one drops one number, and the window grows until it holds 20 again. The draw makes one
+// generator call per step of its window, so the next draw starts at the window's end.
+void AddDraws(uint16_t seed, uint32_t weight, const SeedWalk& walk, const std::array<bool, kBoardNumbers + 1>& picked,
+              OwnDrawByLowByte& all) {
     std::array<int, kBoardNumbers + 1> in_window{};
     int different = 0, hits = 0, end = 0;
     for (int start = 0; start < kLowBytes; ++start) {
@@ -58,7 +61,9 @@ void CountHits(uint16_t seed, const SeedWalk& walk, const std::array<bool, kBoar
                 hits += picked[n];
             }
         }
-        ++by_hits[hits];
+        const uint8_t low = walk.low[start];
+        all.hits[low][hits] += weight;
+        all.next[low][walk.low[end % kLowBytes]] += weight;
         const int n = walk.number[start];
         if (--in_window[n] == 0) {
             --different;
@@ -81,6 +86,8 @@ std::vector<uint32_t> SeedWeightsOfTheDay() {
     return weights;
 }
 
+uint8_t StartingLowByte() { return static_cast<uint8_t>(RandomGenerator{}.State() & 0xFFu); }
+
 std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low) {
     const SeedWalk walk = WalkOf(seed);
     std::array<int, kDrawCount> draws{};
@@ -97,22 +104,21 @@ std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low) {
     return draws;
 }
 
-std::vector<uint64_t> OwnDrawHits(std::span<const int> picks, std::span<const uint32_t> weights,
-                                  const Progress& progress) {
+OwnDrawByLowByte OwnDrawFromEveryState(std::span<const int> picks, std::span<const uint32_t> weights,
+                                       const Progress& progress) {
     if (weights.size() != kSeeds) throw std::invalid_argument("one weight for every seed");
     if (picks.size() > kMaxPicks) throw std::invalid_argument("at most 10 picks");
     std::array<bool, kBoardNumbers + 1> picked{};
     for (int n : picks) picked.at(n) = true;
-    std::vector<uint64_t> total(picks.size() + 1);
+    OwnDrawByLowByte all{std::vector<std::vector<uint64_t>>(kLowBytes, std::vector<uint64_t>(picks.size() + 1)),
+                         std::vector<std::array<uint64_t, kLowBytes>>(kLowBytes)};
     for (int seed = 0; seed < kSeeds; ++seed) {
         if (progress && seed % 4096 == 0) progress(static_cast<double>(seed) / kSeeds);
         if (weights[seed] == 0) continue;
-        std::array<uint32_t, kMaxPicks + 1> by_hits{};
-        CountHits(static_cast<uint16_t>(seed), WalkOf(static_cast<uint16_t>(seed)), picked, by_hits);
-        for (std::size_t h = 0; h < total.size(); ++h) total[h] += uint64_t{weights[seed]} * by_hits[h];
+        AddDraws(static_cast<uint16_t>(seed), weights[seed], WalkOf(static_cast<uint16_t>(seed)), picked, all);
     }
     if (progress) progress(1);
-    return total;
+    return all;
 }
 
 }  // namespace keno

@@ -22,6 +22,10 @@ uint16_t SeedAt(int64_t hundredths);
 // How many of the day's hundredths set each seed: kSeeds entries, adding up to kHundredthsPerDay.
 std::vector<uint32_t> SeedWeightsOfTheDay();
 
+// The low byte of the generator's starting state: the first game of a session draws from it,
+// since nothing calls Random before the first draw.
+uint8_t StartingLowByte();
+
 // The 20 numbers, in drawing order, of a draw that starts with `seed` set and `low` as the low
 // byte, while the clock stands still.
 std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low);
@@ -29,9 +33,21 @@ std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low);
 // Called now and then with the part of the work done, from 0 to 1 (1 last).
 using Progress = std::function<void(double done)>;
 
-// The weight of the starting states by number of hits among `picks` (index 0 to picks.size()),
-// every state (seed, low byte) weighing weights[seed] (kSeeds entries).
-std::vector<uint64_t> OwnDrawHits(std::span<const int> picks, std::span<const uint32_t> weights,
-                                  const Progress& progress = {});
+// The draws from every starting state, gathered by the low byte they start from, every state
+// (seed, low byte) weighing weights[seed].
+struct OwnDrawByLowByte {
+    // [low][h]: the weight of the states with that low byte whose draw has h hits among the
+    // picks (h from 0 to picks.size()).
+    std::vector<std::vector<uint64_t>> hits;
+    // [low][next]: the weight of the states with that low byte whose draw leaves `next` as
+    // the low byte, where the next game's draw starts. Each number drawn moves the low byte
+    // one step along a walk that is the same under every seed, so where a draw leaves it
+    // depends on how many numbers it drew, repeats included. The picks play no part.
+    std::vector<std::array<uint64_t, kLowBytes>> next;
+};
+
+// `weights` has kSeeds entries; 1 to 10 picks, or none.
+OwnDrawByLowByte OwnDrawFromEveryState(std::span<const int> picks, std::span<const uint32_t> weights,
+                                       const Progress& progress = {});
 
 }  // namespace keno
