@@ -347,9 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "keno: cannot write standard output"}),
     [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.name); });
 
-// Only a window loads the window's module and SDL with it, and no run loads a PNG or zlib
-// library: the game writes its screenshots itself. The dynamic loader's own report (LD_DEBUG)
-// names every library a run loads, at start-up or later.
+// Only a window loads the window's module and SDL with it, and no run loads a PNG library:
+// the game frames its PNG files itself, with zlib (linked, a few pages) for the compression
+// and the CRC. The dynamic loader's own report (LD_DEBUG) names every library a run loads, at
+// start-up or later.
 TEST(CommandLine, OnlyAWindowLoadsSdl) {
     TempDir dir;
     WriteFile(dir / "s.txt", "key x\nkey 1\nkey S\nkey Q\n");
@@ -372,8 +373,7 @@ TEST(CommandLine, OnlyAWindowLoadsSdl) {
         EXPECT_NE(libraries.find("calling init: "), std::string::npos) << args[0] << ": no report from the loader";
         EXPECT_EQ(libraries.find("SDL"), std::string::npos) << args[0] << ":\n" << libraries;
         EXPECT_EQ(libraries.find(kWindowModuleFile), std::string::npos) << args[0];
-        for (const char* library : {"libpng", "libz."})
-            EXPECT_EQ(libraries.find(library), std::string::npos) << args[0] << " loads " << library;
+        EXPECT_EQ(libraries.find("libpng"), std::string::npos) << args[0] << " loads libpng";
     }
     // Without a display the game loads the module, finds no display and runs on the terminal.
     const std::string window = loaded({}, false);

@@ -67,10 +67,10 @@ TEST_F(Package, HoldsTheGameItsEntryIconsAndManualPageInADebianGamesPlaces) {
     const std::string control = Shell("dpkg-deb -f " + Quoted(Deb())).output;
     EXPECT_NE(control.find("\nSection: games\n"), std::string::npos) << control;
     // The scan found the libraries the game links, each with the version its symbols need;
-    // the game writes its PNG files itself.
+    // the game frames its PNG files itself, zlib compressing them.
     std::smatch depends;
     ASSERT_TRUE(std::regex_search(control, depends, std::regex("\nDepends: ([^\n]*)\n"))) << control;
-    for (const char* library : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libstdc++6 (>= "})
+    for (const char* library : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libstdc++6 (>= ", "zlib1g (>= "})
         EXPECT_NE(depends[1].str().find(library), std::string::npos) << library << " in " << depends[1];
     EXPECT_EQ(depends[1].str().find("libpng"), std::string::npos) << depends[1];
     // The binary is stripped, and the manual page is the build's, compressed.
