@@ -16,6 +16,10 @@ file(READ "${CPACK_KENO_DEB_DIR}/copyright" copyright)
 file(READ "${CPACK_KENO_LICENSE}" license)
 file(WRITE "${root}/share/doc/keno/copyright" "${copyright}${license}")
 file(COPY_FILE "${CPACK_KENO_DEB_DIR}/changelog" "${root}/share/doc/keno/changelog")
+# Read by everyone, written by root, whatever the checkout's files allow (a group-writable
+# checkout would make them 0664).
+file(CHMOD "${root}/share/doc/keno/copyright" "${root}/share/doc/keno/changelog"
+     PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 foreach(file IN ITEMS "${root}/share/man/man6/keno.6" "${root}/share/doc/keno/changelog")
   execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
   if(failed)
