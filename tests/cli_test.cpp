@@ -347,9 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "keno: cannot write standard output"}),
     [](const testing::TestParamInfo<BinaryCase>& info) { return std::string(info.param.name); });
 
-// Only a window loads the window's module and SDL with it, and no run loads a PNG or zlib
-// library: the game writes its screenshots itself. The dynamic loader's own report (LD_DEBUG)
-// names every library a run loads, at start-up or later.
+// Only a window loads the window's module and SDL with it, and no run loads a PNG library:
+// the game frames its PNG files itself, with zlib (linked, a few pages) for the compression
+// and the CRC. The dynamic loader's own report (LD_DEBUG) names every library a run loads, at
+// start-up or later.
 TEST(CommandLine, OnlyAWindowLoadsSdl) {
     TempDir dir;
     WriteFile(dir / "s.txt", "key x\nkey 1\nkey S\nkey Q\n");
@@ -372,8 +373,7 @@ TEST(CommandLine, OnlyAWindowLoadsSdl) {
         EXPECT_NE(libraries.find("calling init: "), std::string::npos) << args[0] << ": no report from the loader";
         EXPECT_EQ(libraries.find("SDL"), std::string::npos) << args[0] << ":\n" << libraries;
         EXPECT_EQ(libraries.find(kWindowModuleFile), std::string::npos) << args[0];
-        for (const char* library : {"libpng", "libz."})
-            EXPECT_EQ(libraries.find(library), std::string::npos) << args[0] << " loads " << library;
+        EXPECT_EQ(libraries.find("libpng"), std::string::npos) << args[0] << " loads libpng";
     }
     // Without a display the game loads the module, finds no display and runs on the terminal.
     const std::string window = loaded({}, false);
@@ -472,20 +472,31 @@ TEST(CommandLine, ReadmeAndManualPageNameEveryOptionAndExitStatus) {
     }
 }
 
-// The README's first command is what a new machine runs, and CI installs the same.
-TEST(CommandLine, ReadmeInstallsWhatCiInstalls) {
-    auto packages = [](const char* doc, const char* command) {
-        const std::string text = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / doc);
+// Each README command installs what it needs: playing only what builds the game, testing
+// that and every tool the tests call. CI runs the README's test command itself.
+TEST(CommandLine, ReadmeCommandsInstallWhatTheyNeed) {
+    const std::string readme = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / "README.md");
+    auto packages = [&](const std::string& section) {
+        const std::size_t at = readme.find("\n## " + section + "\n");
+        EXPECT_NE(at, std::string::npos) << section;
+        const std::string text = readme.substr(at == std::string::npos ? 0 : at);
         std::smatch line;
-        EXPECT_TRUE(std::regex_search(text, line, std::regex(std::string(command) + "([a-z0-9 .+-]+)"))) << doc;
+        EXPECT_TRUE(std::regex_search(text, line, std::regex("\\$sudo apt-get install -y ([^\n]+)"))) << section;
         std::istringstream words(line[1].str());
         std::set<std::string> names;
         for (std::string w; words >> w && w != "&&";) names.insert(w);
         return names;
     };
-    const std::set<std::string> readme = packages("README.md", "\\$sudo apt-get install -y ");
-    EXPECT_EQ(readme, packages(".ci/run", "\napt-get install -y -q "));
-    EXPECT_TRUE(readme.contains("desktop-file-utils") && readme.contains("man-db"));
+    const std::set<std::string> play = packages("Build and play (Debian 12)"), test = packages("Test");
+    for (const std::string& name : play) EXPECT_TRUE(test.contains(name)) << name << ": the tests build the game too";
+    for (const char* tool : {"libgtest-dev", "libbenchmark-dev", "libpng-dev", "xvfb", "desktop-file-utils", "man-db",
+                             "lintian", "appstream", "dpkg-dev", "emscripten", "chromium"}) {
+        EXPECT_TRUE(test.contains(tool)) << tool;
+        EXPECT_FALSE(play.contains(tool)) << tool << ": playing does not need it";
+    }
+    const std::string ci = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / ".ci/run");
+    EXPECT_NE(ci.find("\"## Test\""), std::string::npos) << "CI runs the README's test command";
+    EXPECT_EQ(ci.find("apt-get install"), std::string::npos) << "CI installs only through the README's command";
 }
 
 TEST(CommandLine, VersionIsOneLine) {

@@ -74,9 +74,10 @@ using Act = std::function<Outcome(const Scene&)>;
 // A whole headless run of the game binary in the game's directory, with `args` after the
 // state (written outside it); `before_exec` runs in the child first. The report is what the
 // program wrote, after the screen's line that reports a fatal error.
-Act Run(std::function<std::vector<std::string>(const Scene&)> args, std::function<void()> before_exec = {}) {
-    return [args, before_exec](const Scene& s) {
-        std::vector<std::string> argv = {KENO_BINARY, "--headless", "--mouse", "none", "--state",
+Act Run(std::function<std::vector<std::string>(const Scene&)> args, std::function<void()> before_exec = {},
+        fs::path binary = KENO_BINARY) {
+    return [args, before_exec, binary](const Scene& s) {
+        std::vector<std::string> argv = {binary.string(), "--headless", "--mouse", "none", "--state",
                                          (s.outside / "state.json").string()};
         for (const std::string& a : args(s)) argv.push_back(a);
         const test::ProgramRun run = test::RunProgram(s.game.path(), argv, before_exec);
@@ -95,7 +96,8 @@ Act Run(std::function<std::vector<std::string>(const Scene&)> args, std::functio
 }
 
 // A run of `script`, with `args` added.
-Act Play(std::string script, std::vector<std::string> args = {}, std::function<void()> before_exec = {}) {
+Act Play(std::string script, std::vector<std::string> args = {}, std::function<void()> before_exec = {},
+         fs::path binary = KENO_BINARY) {
     return Run(
         [script, args](const Scene& s) {
             WriteFile(s.outside / "script.txt", script);
@@ -103,7 +105,7 @@ Act Play(std::string script, std::vector<std::string> args = {}, std::function<v
             all.insert(all.end(), args.begin(), args.end());
             return all;
         },
-        before_exec);
+        before_exec, binary);
 }
 
 // Past the welcome, bet 1; then `times` times Erase, pick `first` and `second` by keyboard
@@ -164,6 +166,15 @@ void StdoutToAShortReader() {
 // as root, who may write into any directory whatever its mode.
 void DropToNobody() {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+}
+
+// The picking run as the user nobody, from a copy of the binary beside the script: the build
+// may lie below a folder that only its owner enters, as a checkout in root's home does.
+Act PickAsNobody() {
+    return [](const Scene& s) {
+        fs::copy_file(KENO_BINARY, s.outside / "keno");
+        return Play(PickScript(), {}, DropToNobody, s.outside / "keno")(s);
+    };
 }
 
 // In this process, where the test can step in while the game runs: the game loads the
@@ -354,7 +365,7 @@ std::vector<HostileCase> Cases() {
              fs::permissions(s.game.path(), fs::perms(0555));
              fs::permissions(s.outside.path(), fs::perms(0777));  // for the script and the state
          },
-         Pick(DropToNobody), kFatal, "Permission denied in OpenOutput", "DUDE10.DAT", {}, -1,
+         PickAsNobody(), kFatal, "Permission denied in OpenOutput", "DUDE10.DAT", {}, -1,
          [](const Scene& s) {
              fs::permissions(s.game.path(), fs::perms(0755));
              Only({"DUDE10.DAT"})(s);

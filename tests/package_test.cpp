@@ -1,6 +1,7 @@
 // The Debian package that `cpack` builds: its name, what it holds and where, its dependencies
-// from the shared-library scan, lintian's verdict; and, as root (CI is), a real install with
-// apt-get, the installed game run, and a removal that leaves nothing of it behind.
+// from the shared-library scan, its copyright and AppStream metadata, lintian's verdict; and,
+// as root (CI is), a real install with apt-get, the installed game run, and a removal that
+// leaves nothing of it behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -24,6 +25,7 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 constexpr const char* kVersionLine = "keno " KENO_VERSION "\n";
 constexpr const char* kInstalledBinary = "/usr/games/keno";
 constexpr const char* kInstalledWindowModule = "/usr/" KENO_WINDOW_MODULE_DIR "/keno-window.so";
+constexpr const char* kMetainfo = "/usr/share/metainfo/org.example.keno.metainfo.xml";
 
 // One package for every test of the suite.
 class Package : public testing::Test {
@@ -38,6 +40,10 @@ protected:
         dir_ = nullptr;
     }
     static std::filesystem::path Deb() { return dir_->path() / ("keno_" KENO_VERSION "_amd64.deb"); }
+    // One file of the package, as it holds it.
+    static std::string Content(const std::string& file) {
+        return Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb()) + " | tar -xO ." + file).output;
+    }
     // The package's regular files, as absolute paths.
     static std::set<std::string> Files() {
         std::set<std::string> files;
@@ -58,7 +64,7 @@ TEST_F(Package, HoldsTheGameItsEntryIconsAndManualPageInADebianGamesPlaces) {
     ASSERT_EQ(built_.status, 0) << built_.output;
     ASSERT_TRUE(std::filesystem::exists(Deb())) << built_.output;
     std::set<std::string> want = {kInstalledBinary, kInstalledWindowModule, "/usr/share/applications/keno.desktop",
-                                  "/usr/share/man/man6/keno.6.gz", "/usr/share/doc/keno/copyright",
+                                  kMetainfo, "/usr/share/man/man6/keno.6.gz", "/usr/share/doc/keno/copyright",
                                   "/usr/share/doc/keno/changelog.gz"};
     for (int size : {16, 32, 48, 64, 128, 256})
         want.insert("/usr/share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/keno.png");
@@ -67,10 +73,10 @@ TEST_F(Package, HoldsTheGameItsEntryIconsAndManualPageInADebianGamesPlaces) {
     const std::string control = Shell("dpkg-deb -f " + Quoted(Deb())).output;
     EXPECT_NE(control.find("\nSection: games\n"), std::string::npos) << control;
     // The scan found the libraries the game links, each with the version its symbols need;
-    // the game writes its PNG files itself.
+    // the game frames its PNG files itself, zlib compressing them.
     std::smatch depends;
     ASSERT_TRUE(std::regex_search(control, depends, std::regex("\nDepends: ([^\n]*)\n"))) << control;
-    for (const char* library : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libstdc++6 (>= "})
+    for (const char* library : {"libc6 (>= ", "libsdl2-2.0-0 (>= ", "libstdc++6 (>= ", "zlib1g (>= "})
         EXPECT_NE(depends[1].str().find(library), std::string::npos) << library << " in " << depends[1];
     EXPECT_EQ(depends[1].str().find("libpng"), std::string::npos) << depends[1];
     // The binary is stripped, and the manual page is the build's, compressed.
@@ -81,13 +87,45 @@ TEST_F(Package, HoldsTheGameItsEntryIconsAndManualPageInADebianGamesPlaces) {
         Shell("dpkg-deb --fsys-tarfile " + Quoted(Deb()) + " | tar -xO ./usr/share/man/man6/keno.6.gz | gzip -d").output;
     EXPECT_TRUE(page.starts_with(".TH KENO 6 ")) << page.substr(0, 80);
     EXPECT_EQ(page.find("@"), std::string::npos);
+    // The copyright names the licence and carries its text, as the source's LICENSE has it.
+    const std::string copyright = Content("/usr/share/doc/keno/copyright");
+    EXPECT_NE(copyright.find("\nLicense: MIT"), std::string::npos) << copyright;
+    EXPECT_TRUE(copyright.ends_with(test::ReadFile(KENO_SOURCE_DIR "/LICENSE"))) << copyright;
 }
 
-TEST_F(Package, LintianReportsNoError) {
+// The window module is private to the game: nothing of the package is for the loader's cache,
+// so it has no maintainer scripts (no ldconfig) and no shlibs file.
+TEST_F(Package, HasNoMaintainerScripts) {
+    ASSERT_EQ(built_.status, 0) << built_.output;
+    const test::ShellRun control = Shell("dpkg-deb --ctrl-tarfile " + Quoted(Deb()) + " | tar -t");
+    ASSERT_EQ(control.status, 0) << control.output;
+    for (const char* script : {"preinst", "postinst", "prerm", "postrm", "triggers", "shlibs"})
+        EXPECT_EQ(control.output.find(script), std::string::npos) << script << " in:\n" << control.output;
+}
+
+// What software centres list: the AppStream file validates, names the desktop entry the
+// package holds and the licences.
+TEST_F(Package, ItsAppStreamMetadataValidates) {
+    ASSERT_EQ(built_.status, 0) << built_.output;
+    const TempDir dir;
+    const test::ShellRun extracted = Shell("dpkg-deb -x " + Quoted(Deb()) + " " + Quoted(dir.path()));
+    ASSERT_EQ(extracted.status, 0) << extracted.output;
+    const std::filesystem::path metainfo = dir.path() / std::string(kMetainfo).substr(1);
+    const test::ShellRun valid = Shell("appstreamcli validate --no-net " + Quoted(metainfo));
+    EXPECT_EQ(valid.status, 0) << valid.output << "(appstreamcli is in the package appstream)";
+    const std::string xml = test::ReadFile(metainfo);
+    for (const char* line : {"<id>org.example.keno</id>", "<launchable type=\"desktop-id\">keno.desktop</launchable>",
+                             "<metadata_license>CC0-1.0</metadata_license>", "<project_license>MIT</project_license>",
+                             "<content_rating type=\"oars-1.1\">"})
+        EXPECT_NE(xml.find(line), std::string::npos) << line;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "usr/share/applications/keno.desktop"));
+}
+
+TEST_F(Package, LintianReportsNoErrorAndNoWarning) {
     ASSERT_EQ(built_.status, 0) << built_.output;
     const test::ShellRun lintian = Shell("lintian " + Quoted(Deb()));
     EXPECT_EQ(lintian.status, 0) << lintian.output << "(lintian is in the package lintian)";
-    EXPECT_FALSE(std::regex_search(lintian.output, std::regex("(^|\n)E: "))) << lintian.output;
+    EXPECT_FALSE(std::regex_search(lintian.output, std::regex("(^|\n)[EW]: "))) << lintian.output;
 }
 
 // Packages are installed for the whole machine: another build's run of this test waits here.

@@ -12,8 +12,8 @@ namespace keno {
 namespace {
 
 // The game's pay table, line by line as the top box shows it.
-// Departure: 6 hits of 6 picks pay 1400 times the bet, the amount the box shows, not 800:
-// a game pays what it shows, and one table for both keeps the two from parting.
+// Departure: 6 hits of 6 picks pay 1400 times the bet, the amount the box shows: a game pays
+// what it shows, and one table for both keeps the two from parting.
 constexpr PayEntry kPayTable[] = {
     // picks, hits, row, multiplier
     {1, 1, 6, 3},

@@ -1,11 +1,13 @@
 #include "platform/host/png.h"
 
+#include <zlib.h>
+
 #include <array>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/host/deflate.h"
 #include "platform/host/output_file.h"
 #include "platform/page.h"
 #include "platform/palette.h"
@@ -32,7 +34,18 @@ void AppendChunk(std::string& out, std::string_view type, std::span<const uint8_
     out.append(type);
     out.append(reinterpret_cast<const char*>(data.data()), data.size());
     const auto* checked = reinterpret_cast<const uint8_t*>(out.data() + typed);
-    AppendBigEndian(out, Crc32({checked, out.size() - typed}));
+    AppendBigEndian(out, static_cast<uint32_t>(crc32(0, checked, static_cast<uInt>(out.size() - typed))));
+}
+
+// The rows as one zlib stream at zlib's default level, as image libraries write them.
+std::vector<uint8_t> Compressed(std::span<const uint8_t> rows) {
+    uLongf size = compressBound(rows.size());
+    std::vector<uint8_t> stream(size);
+    const int status = compress2(stream.data(), &size, rows.data(), rows.size(), Z_DEFAULT_COMPRESSION);
+    // With room for the whole stream and a valid level, only memory can be missing.
+    if (status != Z_OK) throw std::bad_alloc();
+    stream.resize(size);
+    return stream;
 }
 
 }  // namespace
@@ -70,7 +83,7 @@ void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, Out
         const auto row = pixels.subspan(static_cast<std::size_t>(y) * width, width);
         rows.insert(rows.end(), row.begin(), row.end());
     }
-    AppendChunk(png, "IDAT", ZlibCompress(rows));
+    AppendChunk(png, "IDAT", Compressed(rows));
     AppendChunk(png, "IEND", {});
     out.Write(png);
     out.Close();
