@@ -26,12 +26,19 @@ export async function loadPuppeteer(folder) {
   return puppeteer;
 }
 
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml" };
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml",
+                 ".png": "image/png", ".webmanifest": "application/manifest+json" };
 
-// Serves `folder` on 127.0.0.1 on a free port; resolves to { server, url }.
-export function serve(folder) {
+// Serves `folder` on 127.0.0.1 on a free port, below the path `prefix` (a host may put the
+// game in a folder); resolves to { server, url }, the url of the game's folder.
+export function serve(folder, { prefix = "/" } = {}) {
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    const pathname = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (!pathname.startsWith(prefix)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const path = normalize(pathname.slice(prefix.length)).replace(/^(\.\.[/\\])+/, "");
     let file = join(folder, path);
     if (existsSync(file) && statSync(file).isDirectory()) file = join(file, "index.html");
     if (!existsSync(file)) {
@@ -41,7 +48,7 @@ export function serve(folder) {
     response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
     createReadStream(file).pipe(response);
   });
-  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}${prefix}` })));
 }
 
 // Chromium headless on a fresh profile, with nothing of its own on the network.
