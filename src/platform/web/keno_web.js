@@ -209,6 +209,27 @@ mergeInto(LibraryManager.library, {
     Module.notice(UTF8ToString(text));
   },
 
+  // Shows the page's "Forget the saved picks": it removes everything in the picks folder
+  // `dir`, from IndexedDB too (the sync ends even where IndexedDB fails), and reloads.
+  keno_web_offer_forget__deps: ["$FS"],
+  keno_web_offer_forget: function(dir) {
+    const path = UTF8ToString(dir), button = document.getElementById("forget");
+    const remove = at => {
+      if (FS.isDir(FS.stat(at).mode)) {
+        for (const name of FS.readdir(at)) if (name !== "." && name !== "..") remove(at + "/" + name);
+        if (at !== path) FS.rmdir(at);
+      } else {
+        FS.unlink(at);
+      }
+    };
+    button.hidden = false;
+    button.addEventListener("click", () => {
+      button.disabled = true;
+      remove(path);
+      FS.syncfs(false, () => location.reload());
+    });
+  },
+
   // Mounts IndexedDB at `dir` and loads what it holds; 0 when IndexedDB cannot be had (the
   // folder is then in memory only). The game's flush of a save waits for IndexedDB. One of the
   // ASYNCIFY_IMPORTS.
@@ -227,11 +248,31 @@ mergeInto(LibraryManager.library, {
         FS.mount(MEMFS, {}, path);
         return 0;
       }
+      // IDBFS answers a write that fails, but not a transaction that IndexedDB aborts (as it
+      // does at the commit when the quota is full): the abort, and any error, reach the
+      // database as events, and end the sync too. Each sync ends once.
       const kept = Object.assign({}, IDBFS, {
-        syncfs: (mount, populate, callback) => IDBFS.syncfs(mount, populate, error => {
-          if (error) Module.notice(lost);
-          callback(null);
-        })
+        syncfs: (mount, populate, callback) => {
+          let db = null;
+          const failed = e => end(e.target.error || e.type);
+          const end = error => {
+            if (!callback) return;
+            if (db) {
+              db.removeEventListener("abort", failed);
+              db.removeEventListener("error", failed);
+            }
+            if (error) Module.notice(lost);
+            callback(null);
+            callback = null;
+          };
+          IDBFS.getDB(mount.mountpoint, (error, opened) => {
+            if (error || !opened) return end(error || "IndexedDB did not open");
+            db = opened;
+            db.addEventListener("abort", failed);
+            db.addEventListener("error", failed);
+            IDBFS.syncfs(mount, populate, end);
+          });
+        }
       });
       FS.mount(kept, {}, path);
       return await new Promise(resolve => FS.syncfs(true, error => resolve(error ? 0 : 1)));

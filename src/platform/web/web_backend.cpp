@@ -30,6 +30,7 @@ void keno_web_log_tone(double start_ms, int hz, double micros, double frame);
 void keno_web_record(const char* bytes, int count);
 void keno_web_notice(const char* text);
 int keno_web_mount_picks(const char* dir, const char* notice);  // yields to the browser (asyncify)
+void keno_web_offer_forget(const char* dir);
 }
 
 namespace keno {
@@ -89,6 +90,8 @@ std::filesystem::path MountPicksFolder() {
     if (!keno_web_mount_picks(kFolder, kNotLost)) ShowNotice(kNotLost);
     return kFolder;
 }
+
+void OfferToForgetPicks(const std::filesystem::path& folder) { keno_web_offer_forget(folder.c_str()); }
 
 void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
 

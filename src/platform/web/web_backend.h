@@ -22,6 +22,10 @@ namespace keno {
 // will not be kept. Call before the game starts.
 std::filesystem::path MountPicksFolder();
 
+// Shows the page's "Forget the saved picks", which empties `folder` (in IndexedDB too) and
+// reloads the page into a fresh game.
+void OfferToForgetPicks(const std::filesystem::path& folder);
+
 // Adds a line of text to the page's notice line (once).
 void ShowNotice(const std::string& text);
 
