@@ -7,6 +7,7 @@
 #include "platform/record/recording.h"
 #include "platform/web/web_backend.h"
 #include "recorded_run.h"
+#include "state/state_dump.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ public:
 int main() {
     keno::PlatformSetup setup;
     setup.directory = keno::MountPicksFolder();
-    keno::WebBackend backend;
+    keno::WebBackend backend(keno::AddGameFields);
     PageSink sink;
     const keno::RunOutcome outcome = keno::PlayRecorded(backend, sink, setup);
     keno::ShowNotice("The game has ended; reload the page to play again.");
