@@ -184,6 +184,9 @@ bool WebBackend::TakeEvents() {
     return input;
 }
 
+// Departure: after a touch the pointer the driver shows is not drawn (until a mouse or pen
+// moves): a finger needs no arrow, and one would cover the number just picked. The driver's
+// state, and so the game, is the same either way.
 FrameShown WebBackend::Showing() const {
     FrameShown shown = NowShowing(Core());
     if (finger_) shown.pointer.visible = false;
