@@ -93,7 +93,8 @@ try {
     await welcome(page);
     await until(page, "the notice asking for a tap", () => document.getElementById("notice").textContent === "Tap to turn the sound on");
     await tap(page, 320, 240);
-    await until(page, "the sound on after the tap", () => Module.kenoWeb.audio.state === "running" && !document.getElementById("notice").textContent);
+    // Once running the sound may pause again for silence: what counts is that it started.
+    await until(page, "the sound on after the tap", () => Module.kenoWeb.soundStarted && !document.getElementById("notice").textContent);
     await barIs(page, "the bet menu after the same tap", kBetBar);
     console.log("the notice asked for a tap until the tap that left the welcome started the sound");
     await page.close();
