@@ -4,8 +4,9 @@ mergeInto(LibraryManager.library, {
   // The canvas, the event listeners and the sound. Events wait in a queue of
   // [kind, a, b] until a wait takes them: 1 a key (a: character, or 256 + scan code),
   // 2 the pointer moved to (a, b), 3 buttons pressed, 4 buttons released (a: the bits),
-  // 5 the page's area is now a x b device pixels, 6 a finger (a = 1) or not is the pointer. The page itself is drawn on a 640 x 480
-  // canvas of its own (w.page) and shown on the screen's canvas by the layout.
+  // 5 the page's area is now a x b device pixels, 6 a finger (a = 1) or not is the pointer.
+  // The page itself is drawn on a 640 x 480 canvas of its own (w.page) and shown on the
+  // screen's canvas by the layout.
   keno_web_open: function(width, height, sample_rate) {
     const w = Module.kenoWeb = Module.kenoWeb || {};
     w.events = [];
@@ -168,14 +169,15 @@ mergeInto(LibraryManager.library, {
     area();
 
     // The worklet (keno_wave.js, beside the page) plays the blocks of samples that
-    // keno_web_audio_block hands it.
+    // keno_web_audio_block hands it. Until the browser lets the sound start (at the player's
+    // first tap or key, which the game's first prompt asks for anyway), the notice line says
+    // so, unless there is no sound to start.
+    const tapForSound = "Tap to turn the sound on";
     const noSound = () => {
       w.node = null;
+      Module.unnotice(tapForSound);
       Module.notice("No sound: this browser cannot play the tones; the game goes on silently.");
     };
-    // Until the browser lets the sound start (at the player's first tap or key, which the
-    // game's first prompt asks for anyway), the notice line says so.
-    const tapForSound = "Tap to turn the sound on";
     try {
       w.audio = new AudioContext({sampleRate: sample_rate, latencyHint: "interactive"});
       w.soundOn = () => {
@@ -187,7 +189,7 @@ mergeInto(LibraryManager.library, {
       // A context the browser lets play runs within moments; one that waits for a gesture
       // stays suspended.
       setTimeout(() => {
-        if (!w.soundStarted && w.audio.state === "suspended") Module.notice(tapForSound);
+        if (!w.soundStarted && w.node !== null && w.audio.state === "suspended") Module.notice(tapForSound);
       }, 250);
       w.audio.audioWorklet.addModule("keno_wave.js").then(() => {
         w.node = new AudioWorkletNode(w.audio, "keno-wave", {numberOfInputs: 0, outputChannelCount: [1]});
