@@ -1,10 +1,11 @@
 // Measures the browser build for docs/performance.md, in Debian's Chromium, headless, with the
 // web tests' harness (npm ci in tests/web first):
 //   node perf/web_measure.mjs [WEB_FOLDER]     (default build-web/web)
-// Prints: the wasm and JS gzipped, navigation to the first frame and to the welcome's frame
-// (median of 7 loads), CPU in the main menu over 10 s (Chromium's own task time of the page,
-// and all of Chromium's processes from /proc), a whole game's wall time against its tones'
-// sum, and the JS heap at GAME OVER.
+// Prints: the wasm, JS and service worker gzipped, navigation to the first frame and to the
+// welcome's frame (median of 7 loads from the local server, then of 7 warm loads from the
+// service worker), a whole game offline, CPU in the main menu over 10 s (Chromium's own task
+// time of the page, and all of Chromium's processes from /proc), a whole game's wall time
+// against its tones' sum, and the JS heap at GAME OVER.
 import { readFileSync, readdirSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import { join } from "node:path";
@@ -16,12 +17,13 @@ const { server, url } = await serve(folder);
 const median = v => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const kib = n => (n / 1024).toFixed(1) + " KiB";
 
-const sizes = ["keno.wasm", "keno.js"].map(f => {
+const sizes = ["keno.wasm", "keno.js", "keno_sw.js"].map(f => {
   const bytes = readFileSync(join(folder, f));
   return [f, bytes.length, gzipSync(bytes, { level: 9 }).length];
 });
 for (const [f, raw, gz] of sizes) console.log(`${f}: ${kib(raw)}, gzipped ${kib(gz)}`);
-console.log(`wasm + JS gzipped: ${kib(sizes.reduce((s, x) => s + x[2], 0))}`);
+const total = sizes.reduce((s, x) => s + x[2], 0);
+console.log(`wasm + JS + service worker gzipped: ${total} bytes (${kib(total)})`);
 
 // CPU seconds (user + system) of every process whose command line names the profile.
 function chromiumSeconds(profile) {
@@ -36,8 +38,8 @@ function chromiumSeconds(profile) {
   return ticks / 100;  // USER_HZ
 }
 
-const browser = await launch(puppeteer);
-try {
+// Seven loads, each in a new page: navigation to the first frame and to the welcome's.
+async function loads(browser, what) {
   const first = [], welcomed = [];
   for (let i = 0; i < 7; ++i) {
     const page = await open(browser, url);
@@ -47,8 +49,37 @@ try {
     welcomed.push(frames[1]);
     await page.close();
   }
-  console.log(`navigation to the first frame: median ${median(first).toFixed(0)} ms (${first.map(t => t.toFixed(0)).join(", ")})`);
-  console.log(`navigation to the welcome's frame: median ${median(welcomed).toFixed(0)} ms (${welcomed.map(t => t.toFixed(0)).join(", ")})`);
+  const shown = v => `median ${median(v).toFixed(0)} ms (${v.map(t => t.toFixed(0)).join(", ")})`;
+  console.log(`${what}: navigation to the first frame ${shown(first)}; to the welcome's frame ${shown(welcomed)}`);
+}
+
+// Without a service worker (it is turned off), then warm from it.
+const browser = await launch(puppeteer);
+try {
+  {
+    const cold = await launch(puppeteer, ["--disable-features=ServiceWorker"]);
+    try {
+      await loads(cold, "from the local server");
+    } finally {
+      await cold.close();
+    }
+  }
+  const installing = await open(browser, url);
+  await installing.waitForFunction(async () => (await navigator.serviceWorker.ready).active.state === "activated" &&
+                                               (await caches.keys()).length === 1);
+  await installing.close();
+  await loads(browser, "warm, from the service worker");
+
+  const offline = await open(browser, url);
+  const client = await offline.createCDPSession();
+  await client.send("Network.enable");
+  await client.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await offline.reload();
+  await offline.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
+  const offlineFrames = await offline.evaluate(() => Module.kenoWeb.firstFrames);
+  await playByKeys(offline, [8, 18, 28]);
+  console.log(`offline: the welcome's frame at ${offlineFrames[1].toFixed(0)} ms, and a whole game played`);
+  await offline.close();
 
   const page = await open(browser, url);
   await toMainMenu(page);

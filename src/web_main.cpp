@@ -1,10 +1,13 @@
 // keno in a web browser: the picks folder on IndexedDB, then the game on the page's canvas,
 // recorded as it goes for the page's "Download recording".
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "platform/record/recording.h"
 #include "platform/web/web_backend.h"
 #include "recorded_run.h"
+#include "state/state_dump.h"
 
 namespace {
 
@@ -19,9 +22,15 @@ public:
 int main() {
     keno::PlatformSetup setup;
     setup.directory = keno::MountPicksFolder();
-    keno::WebBackend backend;
+    keno::WebBackend backend(keno::AddGameFields);
     PageSink sink;
     const keno::RunOutcome outcome = keno::PlayRecorded(backend, sink, setup);
     keno::ShowNotice("The game has ended; reload the page to play again.");
+    // A stored picks file that the game cannot read ends every visit in its report, as a bad
+    // file does on the desktop; the page gives the way out that a desktop player has in the
+    // file itself.
+    std::error_code error;
+    if (outcome.ended == keno::RunEnd::Error && !std::filesystem::is_empty(setup.directory, error) && !error)
+        keno::OfferToForgetPicks(setup.directory);
     return outcome.exit_code;
 }

@@ -7,7 +7,8 @@
 # options. game/ may see the exit statuses. main picks the backend and sees the top (game/),
 # the state dump's fields and the picks file's name (state/) and the odds (draw/odds.h,
 # printed without a game); web_main, the browser's main, sees the core, the browser backend
-# and the recorder, game/ and recorded_run (the recorded run both mains start, which sees the
+# and the recorder, game/, the state dump's fields (which the page's live region speaks from)
+# and recorded_run (the recorded run both mains start, which sees the
 # recorder, game/ and the same of state/); only game/ and the mains see the middle layers.
 cd "${1:-src}" || exit 2
 status=0
@@ -34,7 +35,7 @@ check game "game/*" "$core|(state|board|input|draw|menus|game)/[a-z0-9_]+\.h|exi
 check command_line "command_line.h command_line.cpp" "$core|platform/host/window_options\.h|command_line\.h|exit_status\.h"
 check exit_status "exit_status.h" "$core"
 check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/(state_dump|picks_file)\.h|draw/odds\.h|recorded_run\.h"
-check web_main "web_main.cpp" "$core|platform/(web|record)/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|recorded_run\.h"
+check web_main "web_main.cpp" "$core|platform/(web|record)/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|recorded_run\.h"
 check recorded_run "recorded_run.h recorded_run.cpp" "$core|platform/record/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|state/(state_dump|picks_file)\.h|recorded_run\.h"
 for folder in */ */*/; do
     case ${folder%/} in

@@ -1,9 +1,11 @@
 // The web tests' harness: the built folder served on 127.0.0.1, Debian's Chromium driven
 // through puppeteer-core, and the page's canvas and state read back.
-import { createReadStream, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
+import { inflateSync } from "node:zlib";
 
 export const kChromium = process.env.KENO_CHROMIUM || "/usr/bin/chromium";
 export const kSkip = 77;  // ctest's SKIP_RETURN_CODE
@@ -26,12 +28,19 @@ export async function loadPuppeteer(folder) {
   return puppeteer;
 }
 
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml" };
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml",
+                 ".png": "image/png", ".webmanifest": "application/manifest+json" };
 
-// Serves `folder` on 127.0.0.1 on a free port; resolves to { server, url }.
-export function serve(folder) {
+// Serves `folder` on 127.0.0.1 on a free port, below the path `prefix` (a host may put the
+// game in a folder); resolves to { server, url }, the url of the game's folder.
+export function serve(folder, { prefix = "/" } = {}) {
   const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
+    const pathname = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    if (!pathname.startsWith(prefix)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const path = normalize(pathname.slice(prefix.length)).replace(/^(\.\.[/\\])+/, "");
     let file = join(folder, path);
     if (existsSync(file) && statSync(file).isDirectory()) file = join(file, "index.html");
     if (!existsSync(file)) {
@@ -41,15 +50,16 @@ export function serve(folder) {
     response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
     createReadStream(file).pipe(response);
   });
-  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}${prefix}` })));
 }
 
 // Chromium headless on a fresh profile, with nothing of its own on the network.
 export async function launch(puppeteer, extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), "keno-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
-                "--autoplay-policy=no-user-gesture-required", ...extraArgs];
+                "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`, ...extraArgs];
+  // Sound without a gesture first, unless the test sets the policy itself.
+  if (!extraArgs.some(a => a.startsWith("--autoplay-policy="))) args.push("--autoplay-policy=no-user-gesture-required");
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: true, args, defaultViewport: { width: 1280, height: 1000 } });
   const close = browser.close.bind(browser);
@@ -128,7 +138,8 @@ export async function away(page) {
   await page.mouse.move(...await toScreen(page, 639, 479));
 }
 
-async function toScreen(page, x, y) {
+// Page pixel (x, y) on the screen: the middle of its place, in CSS pixels.
+export async function toScreen(page, x, y) {
   return page.evaluate((x, y) => {
     const r = document.getElementById("screen").getBoundingClientRect();
     return [r.left + (x + 0.5) * r.width / 640, r.top + (y + 0.5) * r.height / 480];
@@ -179,4 +190,71 @@ export async function playByKeys(page, picks) {
   await barIs(page, "the main menu after picking", kMainBar);
   await page.keyboard.press("s");
   await gameOver(page);
+}
+
+// An 8-bit indexed PNG's pixels (the game's screenshots): width, height, and the palette
+// indices, row by row.
+function readIndexedPng(bytes) {
+  let width = 0, height = 0;
+  const data = [];
+  for (let at = 8; at < bytes.length;) {
+    const length = bytes.readUInt32BE(at), type = bytes.toString("latin1", at + 4, at + 8);
+    const body = bytes.subarray(at + 8, at + 8 + length);
+    if (type === "IHDR") {
+      [width, height] = [body.readUInt32BE(0), body.readUInt32BE(4)];
+      check(body[8] === 8 && body[9] === 3, "the screenshot is not 8-bit indexed");
+    }
+    if (type === "IDAT") data.push(body);
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(data)), pixels = new Uint8Array(width * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (width + 1)];
+    for (let x = 0; x < width; ++x) {
+      const a = x > 0 ? pixels[y * width + x - 1] : 0, b = y > 0 ? pixels[(y - 1) * width + x] : 0;
+      const c = x > 0 && y > 0 ? pixels[(y - 1) * width + x - 1] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      pixels[y * width + x] = (raw[y * (width + 1) + 1 + x] + predictor) & 0xFF;
+    }
+  }
+  return { width, height, pixels };
+}
+
+// The page's recording as "Download recording" hands it over, and the page's own canvas then
+// (RGBA bytes): resolves to { recording, canvas, name }.
+export function recordingAndCanvas(page) {
+  return page.evaluate(async () => {
+    const saved = new Promise(resolve => {
+      HTMLAnchorElement.prototype.click = function () { resolve([this.download, this.href]); };
+    });
+    document.getElementById("recording").click();
+    const [name, href] = await saved;
+    return {
+      canvas: Array.from(Module.kenoWeb.page.getContext("2d").getImageData(0, 0, 640, 480).data),
+      recording: Array.from(new Uint8Array(await (await fetch(href)).arrayBuffer())),
+      name,
+    };
+  });
+}
+
+// Replays `recording` (bytes) with the game binary `keno` headless in `dir` and compares its
+// screenshot with `canvas` (RGBA bytes): { differ, first, stderr }, the pixels that differ
+// and the first of them.
+export function replayAgainst(keno, dir, recording, canvas) {
+  const file = join(dir, "browser.krec"), shot = join(dir, "replay.png");
+  writeFileSync(file, Buffer.from(recording));
+  const replay = spawnSync(keno, ["--headless", "--replay", file, "--screenshot", shot], { cwd: dir, encoding: "utf8" });
+  check(replay.status === 0, `the replay exited ${replay.status}: ${replay.stderr}`);
+  const png = readIndexedPng(readFileSync(shot));
+  check(png.width === 640 && png.height === 480, `the replay's screenshot is ${png.width} x ${png.height}`);
+  let differ = 0, first = -1;
+  for (let i = 0; i < 640 * 480; ++i) {
+    const rgb = canvas.slice(4 * i, 4 * i + 3).map(v => v.toString(16).padStart(2, "0")).join("");
+    if (rgb !== kPalette[png.pixels[i]]) {
+      if (first < 0) first = i;
+      ++differ;
+    }
+  }
+  return { differ, first, stderr: replay.stderr.trim() };
 }

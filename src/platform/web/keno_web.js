@@ -4,8 +4,9 @@ mergeInto(LibraryManager.library, {
   // The canvas, the event listeners and the sound. Events wait in a queue of
   // [kind, a, b] until a wait takes them: 1 a key (a: character, or 256 + scan code),
   // 2 the pointer moved to (a, b), 3 buttons pressed, 4 buttons released (a: the bits),
-  // 5 the page's area is now a x b device pixels. The page itself is drawn on a 640 x 480
-  // canvas of its own (w.page) and shown on the screen's canvas by the layout.
+  // 5 the page's area is now a x b device pixels, 6 a finger (a = 1) or not is the pointer.
+  // The page itself is drawn on a 640 x 480 canvas of its own (w.page) and shown on the
+  // screen's canvas by the layout.
   keno_web_open: function(width, height, sample_rate) {
     const w = Module.kenoWeb = Module.kenoWeb || {};
     w.events = [];
@@ -33,7 +34,7 @@ mergeInto(LibraryManager.library, {
     // The browser lets sound start at the player's first key or click; a context paused for
     // silence waits for its next tone instead.
     const startSound = () => {
-      if (w.audio && w.audio.state === "suspended" && !w.paused) w.audio.resume();
+      if (w.audio && w.audio.state === "suspended" && !w.paused) w.audio.resume().then(w.soundOn, () => {});
     };
     window.addEventListener("keydown", e => {
       startSound();
@@ -49,36 +50,147 @@ mergeInto(LibraryManager.library, {
       const r = canvas.getBoundingClientRect();
       return [Math.floor((e.clientX - r.left) * width / r.width), Math.floor((e.clientY - r.top) * height / r.height)];
     };
+    const onCanvas = e => {
+      const r = canvas.getBoundingClientRect();
+      return e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
+    };
+    // After a touch the game's pointer is not drawn (a finger needs no arrow, and the arrow
+    // would cover what it picked) until a mouse or a pen is used again: event 6, a = 1 for
+    // a finger, 0 for a mouse or pen.
+    const fingerNow = finger => {
+      if (w.finger === finger) return;
+      w.finger = finger;
+      push(6, finger ? 1 : 0, 0);
+    };
     const bit = e => (e.pointerType === "mouse" ? [1, 4, 2][e.button] || 0 : 1);
-    canvas.addEventListener("pointermove", e => push(2, ...at(e), 0));
+    // A mouse and a pen are the game's pointer as they move and click. A finger is not: while
+    // it is down, the loupe shows the page under it, enlarged, with a mark at its pixel, and
+    // where it is lifted the game gets one click at that pixel; lifted off the page (or taken
+    // over by a pinch), it gives nothing. Only the first finger down counts.
+    const loupe = document.getElementById("loupe");
+    w.finger = false;
+    w.touch = null;
+    w.loupeAt = null;
+    w.drawLoupe = () => {
+      const t = w.touch;
+      if (!t || !onCanvas(t)) {
+        loupe.hidden = true;
+        w.loupeAt = null;
+        return;
+      }
+      const [x, y] = at(t), r = canvas.getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+      // Three times the page's size on the screen, 144 x 108 CSS pixels, above the finger, or
+      // beside it near the top of the screen.
+      const cssWide = 144, cssHigh = 108, zoom = 3 * r.width / width, lift = 56;
+      const pixels = zoom * ratio, shownWide = cssWide / zoom, shownHigh = cssHigh / zoom;
+      loupe.width = Math.round(cssWide * ratio);
+      loupe.height = Math.round(cssHigh * ratio);
+      loupe.style.width = cssWide + "px";
+      loupe.style.height = cssHigh + "px";
+      let left = t.clientX - cssWide / 2, top = t.clientY - lift - cssHigh;
+      if (top < 0) {
+        top = t.clientY - cssHigh / 2;
+        left = t.clientX > window.innerWidth / 2 ? t.clientX - lift - cssWide : t.clientX + lift;
+      }
+      loupe.style.left = Math.max(0, Math.min(window.innerWidth - cssWide, left)) + "px";
+      loupe.style.top = Math.max(0, Math.min(window.innerHeight - cssHigh, top)) + "px";
+      const g = loupe.getContext("2d", {alpha: false}), fromX = x + 0.5 - shownWide / 2, fromY = y + 0.5 - shownHigh / 2;
+      g.fillStyle = "#000";
+      g.fillRect(0, 0, loupe.width, loupe.height);
+      g.imageSmoothingEnabled = false;
+      g.setTransform(pixels, 0, 0, pixels, -fromX * pixels, -fromY * pixels);
+      g.drawImage(w.page, 0, 0);
+      // The mark: the pixel itself in a black and a white frame.
+      g.setTransform(1, 0, 0, 1, 0, 0);
+      const markX = (x - fromX) * pixels, markY = (y - fromY) * pixels;
+      g.lineWidth = Math.max(1, ratio);
+      g.strokeStyle = "#000";
+      g.strokeRect(markX - g.lineWidth / 2, markY - g.lineWidth / 2, pixels + g.lineWidth, pixels + g.lineWidth);
+      g.strokeStyle = "#fff";
+      g.strokeRect(markX - 1.5 * g.lineWidth, markY - 1.5 * g.lineWidth, pixels + 3 * g.lineWidth, pixels + 3 * g.lineWidth);
+      loupe.hidden = false;
+      w.loupeAt = [x, y];
+      w.loupeScale = pixels;
+    };
+    const touchEnds = (e, lifted) => {
+      if (!w.touch || w.touch.pointerId !== e.pointerId) return;
+      w.touch = null;
+      w.drawLoupe();
+      if (!lifted || !onCanvas(e)) return;
+      push(2, ...at(e), 0);
+      push(3, 1, 0);
+      push(4, 1, 0);
+    };
+    canvas.addEventListener("pointermove", e => {
+      if (e.pointerType === "touch") {
+        if (w.touch && w.touch.pointerId === e.pointerId) {
+          w.touch = e;
+          w.drawLoupe();
+        }
+        return;
+      }
+      fingerNow(false);
+      push(2, ...at(e), 0);
+    });
     canvas.addEventListener("pointerdown", e => {
       startSound();
       e.preventDefault();
       canvas.setPointerCapture(e.pointerId);
+      if (e.pointerType === "touch") {
+        fingerNow(true);
+        if (!w.touch) {
+          w.touch = e;
+          w.drawLoupe();
+        }
+        return;
+      }
+      fingerNow(false);
       push(2, ...at(e), 0);
       push(3, bit(e), 0);
     });
     canvas.addEventListener("pointerup", e => {
+      if (e.pointerType === "touch") return touchEnds(e, true);
       push(2, ...at(e), 0);
       push(4, bit(e), 0);
     });
-    canvas.addEventListener("pointercancel", e => push(4, bit(e), 0));
+    canvas.addEventListener("pointercancel", e => {
+      if (e.pointerType === "touch") return touchEnds(e, false);
+      push(4, bit(e), 0);
+    });
     canvas.addEventListener("contextmenu", e => e.preventDefault());
+    // The page's area: the page's own box, less the line under it that asks a phone held
+    // upright to turn (shown only then).
+    const sideways = document.getElementById("sideways");
     const area = () => {
       const main = canvas.parentElement, ratio = window.devicePixelRatio || 1;
-      push(5, Math.round(main.clientWidth * ratio), Math.round(main.clientHeight * ratio));
+      push(5, Math.round(main.clientWidth * ratio), Math.round((main.clientHeight - sideways.offsetHeight) * ratio));
     };
     window.addEventListener("resize", area);
     area();
 
     // The worklet (keno_wave.js, beside the page) plays the blocks of samples that
-    // keno_web_audio_block hands it.
+    // keno_web_audio_block hands it. Until the browser lets the sound start (at the player's
+    // first tap or key, which the game's first prompt asks for anyway), the notice line says
+    // so, unless there is no sound to start.
+    const tapForSound = "Tap to turn the sound on";
     const noSound = () => {
       w.node = null;
+      Module.unnotice(tapForSound);
       Module.notice("No sound: this browser cannot play the tones; the game goes on silently.");
     };
     try {
       w.audio = new AudioContext({sampleRate: sample_rate, latencyHint: "interactive"});
+      w.soundOn = () => {
+        if (w.audio.state !== "running") return;
+        w.soundStarted = true;
+        Module.unnotice(tapForSound);
+      };
+      w.audio.addEventListener("statechange", w.soundOn);
+      // A context the browser lets play runs within moments; one that waits for a gesture
+      // stays suspended.
+      setTimeout(() => {
+        if (!w.soundStarted && w.node !== null && w.audio.state === "suspended") Module.notice(tapForSound);
+      }, 250);
       w.audio.audioWorklet.addModule("keno_wave.js").then(() => {
         w.node = new AudioWorkletNode(w.audio, "keno-wave", {numberOfInputs: 0, outputChannelCount: [1]});
         w.node.connect(w.audio.destination);
@@ -122,6 +234,7 @@ mergeInto(LibraryManager.library, {
     const w = Module.kenoWeb;
     w.context2d.putImageData(new ImageData(bytes, width, height), 0, 0);
     w.show();
+    if (w.touch) w.drawLoupe();
     w.frames++;
     w.lastFrameAt = performance.now();
     if (w.firstFrames.length < 4) w.firstFrames.push(w.lastFrameAt);
@@ -209,6 +322,91 @@ mergeInto(LibraryManager.library, {
     Module.notice(UTF8ToString(text));
   },
 
+  // The page's live region (#spoken, a polite log that is not seen): the game as it goes,
+  // said once for each change, from `fields` (JSON: the game's fields as the headless state
+  // dump names them) and `text` (the rows of the grid as they show on the page, one a line).
+  // - A prompt: the rows of centred text that changed (the game centres a text at column
+  //   41 - length / 2), when one of them is center_text.
+  // - Each drawn number as it shows, and whether it is a hit: a game's draws are new; its
+  //   slot_index is the last game's until it falls below 20 (and before the first game there
+  //   are no draws, only the board's slots cleared one by one); number k shows once the game
+  //   has gone on to the next one (or, for the last, once anything else changed).
+  // - At the end of a game, when the menu bar is back: the draw, the hits, the win (the
+  //   credits gained since the bet was charged) and the credits.
+  // - The menu bar's choices when they change: the boxes' labels, text rows 56 and 57 of the
+  //   board's grid.
+  keno_web_speak: function(fields, text) {
+    const s = JSON.parse(UTF8ToString(fields)), w = Module.kenoWeb;
+    s.text = UTF8ToString(text).split("\n");
+    const was = w.said || { text: [], menu: "", draws: "", game: null };
+    const said = [];
+    const centred = row => {
+      const plain = row.replace(/[\u2500-\u257f]/g, " "), text = plain.trim();
+      return text && plain.indexOf(text) === 40 - Math.floor(text.length / 2) ? text : "";
+    };
+    const prompts = s.text.filter((row, i) => row !== was.text[i]).map(centred).filter(t => t);
+    if (prompts.includes(s.center_text.trim())) said.push(...prompts);
+
+    const draws = s.draws.join(), picks = s.picks.slice(0, s.pick_count);
+    let game = draws === was.draws ? was.game : { live: false, shown: 0, last: false, credits: 0, over: false };
+    if (!game.live && s.slot_index < 20 && !s.draws.includes(0)) Object.assign(game, { live: true, credits: s.credits });
+    if (game.live) {
+      let shown = s.slot_index - 1;
+      if (s.slot_index === 20) {
+        shown = game.last ? 20 : 19;
+        game.last = true;
+      }
+      for (let k = game.shown + 1; k <= shown; ++k) {
+        const n = s.draws[k - 1];
+        said.push(n + (picks.includes(n) ? " hit" : " miss"));
+      }
+      game.shown = Math.max(game.shown, shown);
+    }
+
+    let menu = "";
+    if (s.text.length >= 57) {
+      const labels = s.text[55].split("\u2502"), states = s.text[56].split("\u2502");
+      menu = labels.map((label, i) => i % 2 ? (label + " " + (states[i] || "")).trim().replace(/\s+/g, " ") : "")
+        .filter(t => t).join(", ");
+    }
+    if (menu && menu !== was.menu) {
+      if (game.shown === 20 && !game.over) {
+        const hits = s.draws.filter(n => picks.includes(n));
+        said.push("Drawn " + s.draws.join(", ") + ". " + hits.length + " hits" + (hits.length ? ": " + hits.join(", ") : "") +
+                  ". Won " + (s.credits - game.credits) + ". " + s.credits + " credits");
+        game.over = true;
+      }
+      said.push(menu);
+    }
+    w.said = { text: s.text, menu, draws, game };
+    if (!said.length) return;
+    const log = document.getElementById("spoken"), line = document.createElement("p");
+    line.textContent = said.map(t => (/[.!?,:;]$/.test(t) ? t : t + ".")).join(" ");
+    log.append(line);
+    while (log.childElementCount > 40) log.firstElementChild.remove();
+  },
+
+  // Shows the page's "Forget the saved picks": it removes everything in the picks folder
+  // `dir`, from IndexedDB too (the sync ends even where IndexedDB fails), and reloads.
+  keno_web_offer_forget__deps: ["$FS"],
+  keno_web_offer_forget: function(dir) {
+    const path = UTF8ToString(dir), button = document.getElementById("forget");
+    const remove = at => {
+      if (FS.isDir(FS.stat(at).mode)) {
+        for (const name of FS.readdir(at)) if (name !== "." && name !== "..") remove(at + "/" + name);
+        if (at !== path) FS.rmdir(at);
+      } else {
+        FS.unlink(at);
+      }
+    };
+    button.hidden = false;
+    button.addEventListener("click", () => {
+      button.disabled = true;
+      remove(path);
+      FS.syncfs(false, () => location.reload());
+    });
+  },
+
   // Mounts IndexedDB at `dir` and loads what it holds; 0 when IndexedDB cannot be had (the
   // folder is then in memory only). The game's flush of a save waits for IndexedDB. One of the
   // ASYNCIFY_IMPORTS.
@@ -227,11 +425,31 @@ mergeInto(LibraryManager.library, {
         FS.mount(MEMFS, {}, path);
         return 0;
       }
+      // IDBFS answers a write that fails, but not a transaction that IndexedDB aborts (as it
+      // does at the commit when the quota is full): the abort, and any error, reach the
+      // database as events, and end the sync too. Each sync ends once.
       const kept = Object.assign({}, IDBFS, {
-        syncfs: (mount, populate, callback) => IDBFS.syncfs(mount, populate, error => {
-          if (error) Module.notice(lost);
-          callback(null);
-        })
+        syncfs: (mount, populate, callback) => {
+          let db = null;
+          const failed = e => end(e.target.error || e.type);
+          const end = error => {
+            if (!callback) return;
+            if (db) {
+              db.removeEventListener("abort", failed);
+              db.removeEventListener("error", failed);
+            }
+            if (error) Module.notice(lost);
+            callback(null);
+            callback = null;
+          };
+          IDBFS.getDB(mount.mountpoint, (error, opened) => {
+            if (error || !opened) return end(error || "IndexedDB did not open");
+            db = opened;
+            db.addEventListener("abort", failed);
+            db.addEventListener("error", failed);
+            IDBFS.syncfs(mount, populate, end);
+          });
+        }
       });
       FS.mount(kept, {}, path);
       return await new Promise(resolve => FS.syncfs(true, error => resolve(error ? 0 : 1)));

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/host/frame.h"
 #include "platform/host/key_table.h"
 #include "platform/keys.h"
 #include "platform/page.h"
 #include "platform/host/page_layout.h"
+#include "platform/host/shown_text.h"
 #include "platform/palette.h"
 
 // The browser's side, in keno_web.js (emscripten's --js-library), which says what each does;
@@ -30,6 +32,8 @@ void keno_web_log_tone(double start_ms, int hz, double micros, double frame);
 void keno_web_record(const char* bytes, int count);
 void keno_web_notice(const char* text);
 int keno_web_mount_picks(const char* dir, const char* notice);  // yields to the browser (asyncify)
+void keno_web_offer_forget(const char* dir);
+void keno_web_speak(const char* fields, const char* text);
 }
 
 namespace keno {
@@ -38,7 +42,7 @@ namespace {
 // A game key as the page's events carry it: its character, or this plus its scan code.
 constexpr int kExtended = 256;
 
-enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4, kArea = 5 };
+enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4, kArea = 5, kFinger = 6 };
 
 constexpr int kSampleRate = SquareWave::kSampleRate;
 constexpr double kSamplesPerMicro = kSampleRate / 1e6;
@@ -70,11 +74,14 @@ std::filesystem::path MountPicksFolder() {
     return kFolder;
 }
 
+void OfferToForgetPicks(const std::filesystem::path& folder) { keno_web_offer_forget(folder.c_str()); }
+
 void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
 
 void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), static_cast<int>(bytes.size())); }
 
-WebBackend::WebBackend() : frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
+WebBackend::WebBackend(GameFields game_fields)
+    : game_fields_(std::move(game_fields)), frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate);
     // The key table's keys by KeyboardEvent.code. The browser's own keys (Backspace back, Tab
     // focus, the arrows scrolling, F1 help) are the game's while the page has the focus; keys
@@ -127,7 +134,7 @@ void WebBackend::Yield(int64_t t_us, bool for_input) {
         keno_web_audio_pause();
         audio_paused_ = true;
     }
-    if (Attached() && (!shown_ || *shown_ != NowShowing(Core()))) Present();
+    if (Attached() && (!shown_ || *shown_ != Showing())) Present();
     keno_web_sleep(PageMillis(t_us), for_input);
     last_yield_us_ = NowMicros();
 }
@@ -140,6 +147,10 @@ bool WebBackend::TakeEvents() {
             // The page fills the browser's window as the desktop's fills its own, by the same layout.
             const PageLayout layout = LayOutPage(a, b, false);
             keno_web_lay_out(layout.sharp_scale, layout.w, layout.h, layout.Crisp());
+            continue;
+        }
+        if (kind == kFinger) {
+            finger_ = a != 0;
             continue;
         }
         if (!Attached()) continue;
@@ -163,11 +174,33 @@ bool WebBackend::TakeEvents() {
     return input;
 }
 
+// Departure: after a touch the pointer the driver shows is not drawn (until a mouse or pen
+// moves): a finger needs no arrow, and one would cover the number just picked. The driver's
+// state, and so the game, is the same either way.
+FrameShown WebBackend::Showing() const {
+    FrameShown shown = NowShowing(Core());
+    if (finger_) shown.pointer.visible = false;
+    return shown;
+}
+
 void WebBackend::Present() {
-    const FrameShown shown = NowShowing(Core());
+    const FrameShown shown = Showing();
     ComposeFrame(Core().ThePage(), shown.pointer, kAbgr, frame_);
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
+    if (!shown_ || shown_->generation != shown.generation) Speak();
     shown_ = shown;
+}
+
+// The fields as ordered JSON, whose writer the recording's digest has already brought into
+// the build; the rows one to a line.
+void WebBackend::Speak() {
+    nlohmann::json fields = nlohmann::json::object();
+    if (game_fields_) game_fields_(fields);
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : fields.items()) state[name] = value;
+    std::string text;
+    for (const std::string& row : ShownText(Core().ThePage())) text += row + '\n';
+    keno_web_speak(state.dump().c_str(), text.c_str());
 }
 
 void WebBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }

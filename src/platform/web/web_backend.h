@@ -5,10 +5,13 @@
 // timer resolve.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/backend.h"
 #include "platform/host/frame.h"
@@ -23,17 +26,26 @@ namespace keno {
 // will not be kept. Call before the game starts.
 std::filesystem::path MountPicksFolder();
 
+// Shows the page's "Forget the saved picks", which empties `folder` (in IndexedDB too) and
+// reloads the page into a fresh game.
+void OfferToForgetPicks(const std::filesystem::path& folder);
+
 // Adds a line of text to the page's notice line (once).
 void ShowNotice(const std::string& text);
 
 // Adds bytes to the session's recording that the page offers for download.
 void AppendToRecording(std::string_view bytes);
 
+// Adds the game's fields to a state, as the headless state dump has them.
+using GameFields = std::function<void(nlohmann::json&)>;
+
 class WebBackend : public Backend {
 public:
     // Takes the canvas of id "screen" and its events; opens the sound (silently when the
-    // browser has none to give).
-    WebBackend();
+    // browser has none to give). With every change of the page it hands the page's live
+    // region the text that shows and the game's fields from `game_fields`, which it speaks
+    // from.
+    explicit WebBackend(GameFields game_fields);
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
@@ -45,8 +57,12 @@ public:
     void StartAlert(int64_t start_us) override;
 
 private:
+    // What the canvas is to show: the page, and the pointer unless a finger is the pointer.
+    FrameShown Showing() const;
     // Shows the page and the pointer on the canvas.
     void Present();
+    // Hands the live region the page's text that shows and the game's fields.
+    void Speak();
     // Takes the page's queued events into the core; true when one was input.
     bool TakeEvents();
     // Presents the page if it changed, then lets the browser run until t_us (or input).
@@ -59,9 +75,11 @@ private:
     // Renders `count` samples of `wave` and hands them to the worklet at their frame.
     void Post(SquareWave& wave, int64_t count);
 
+    GameFields game_fields_;
     RunClock clock_;
     std::vector<uint32_t> frame_;  // the page and the pointer as canvas bytes R, G, B, A
     std::optional<FrameShown> shown_;
+    bool finger_ = false;  // the last pointer was a finger: no arrow is drawn
     int64_t last_yield_us_ = 0;
 
     SquareWave wave_;
