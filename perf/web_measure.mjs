@@ -1,9 +1,10 @@
 // Measures the browser build for docs/performance.md, in Debian's Chromium, headless, with the
 // web tests' harness (npm ci in tests/web first):
 //   node perf/web_measure.mjs [WEB_FOLDER]     (default build-web/web)
-// Prints: the wasm, JS and service worker gzipped, navigation to the first frame and to the
-// welcome's frame (median of 7 loads from the local server, then of 7 warm loads from the
-// service worker), a whole game offline, CPU in the main menu over 10 s (Chromium's own task
+// Prints: the wasm, JS and service worker gzipped, navigation to the welcome, the first frame
+// (median of 7 loads from the local server, then of 7 warm loads from the service worker, then
+// 9 warm loads paired with a minimal page that puts a picture on a canvas the same way), a
+// whole game offline, CPU in the main menu over 10 s (Chromium's own task
 // time of the page, and all of Chromium's processes from /proc), a whole game's wall time
 // against its tones' sum, and the JS heap at GAME OVER.
 import { readFileSync, readdirSync } from "node:fs";
@@ -38,19 +39,51 @@ function chromiumSeconds(profile) {
   return ticks / 100;  // USER_HZ
 }
 
-// Seven loads, each in a new page: navigation to the first frame and to the welcome's.
+// Seven loads, each in a new page: navigation to the first frame, which is the welcome (and the
+// frames drawn by the time the welcome shows: one, unless a frame came before it).
 async function loads(browser, what) {
-  const first = [], welcomed = [];
+  const welcomed = [], frames = [];
   for (let i = 0; i < 7; ++i) {
     const page = await open(browser, url);
     await welcome(page);
-    const frames = await page.evaluate(() => Module.kenoWeb.firstFrames);
-    first.push(frames[0]);
-    welcomed.push(frames[1]);
+    const w = await page.evaluate(() => ({ first: Module.kenoWeb.firstFrames[0], frames: Module.kenoWeb.frames }));
+    welcomed.push(w.first);
+    frames.push(w.frames);
     await page.close();
   }
-  const shown = v => `median ${median(v).toFixed(0)} ms (${v.map(t => t.toFixed(0)).join(", ")})`;
-  console.log(`${what}: navigation to the first frame ${shown(first)}; to the welcome's frame ${shown(welcomed)}`);
+  console.log(`${what}: navigation to the welcome, the first frame, ${shown(welcomed)}; frames drawn by the ` +
+              `welcome: ${frames.join(", ")}`);
+  return welcomed;
+}
+const shown = v => `median ${median(v).toFixed(0)} ms (${v.map(t => t.toFixed(0)).join(", ")})`;
+
+// The floor: perf/minimal_page, a 640 x 480 picture put on a canvas the same way, loaded warm
+// (from the HTTP cache) in the same browser, in pairs with warm loads of the game.
+async function againstTheFloor(browser) {
+  const floor = await serve(new URL("minimal_page", import.meta.url).pathname);
+  try {
+    const games = [], floors = [], ratios = [];
+    const warmFloor = await browser.newPage();
+    await warmFloor.goto(floor.url);
+    await warmFloor.close();
+    for (let i = 0; i < 9; ++i) {
+      const game = await open(browser, url);
+      await welcome(game);
+      games.push(await game.evaluate(() => Module.kenoWeb.firstFrames[0]));
+      await game.close();
+      const page = await browser.newPage();
+      await page.goto(floor.url);
+      await page.waitForFunction(() => window.firstFrameAt !== undefined);
+      floors.push(await page.evaluate(() => window.firstFrameAt));
+      await page.close();
+      ratios.push(games.at(-1) / floors.at(-1));
+    }
+    console.log(`warm, against the minimal page: the welcome ${shown(games)}; the minimal page's picture ` +
+                `${shown(floors)}; ratio of each pair median ${median(ratios).toFixed(2)} ` +
+                `(${Math.min(...ratios).toFixed(2)} to ${Math.max(...ratios).toFixed(2)})`);
+  } finally {
+    floor.server.close();
+  }
 }
 
 // Without a service worker (it is turned off), then warm from it.
@@ -69,6 +102,7 @@ try {
                                                (await caches.keys()).length === 1);
   await installing.close();
   await loads(browser, "warm, from the service worker");
+  await againstTheFloor(browser);
 
   const offline = await open(browser, url);
   const client = await offline.createCDPSession();
@@ -78,7 +112,7 @@ try {
   await offline.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
   const offlineFrames = await offline.evaluate(() => Module.kenoWeb.firstFrames);
   await playByKeys(offline, [8, 18, 28]);
-  console.log(`offline: the welcome's frame at ${offlineFrames[1].toFixed(0)} ms, and a whole game played`);
+  console.log(`offline: the welcome, the first frame, at ${offlineFrames[0].toFixed(0)} ms, and a whole game played`);
   await offline.close();
 
   const page = await open(browser, url);
