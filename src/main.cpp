@@ -41,6 +41,7 @@ using keno::ToInt;
 // streams would cost every run their start-up.
 void Say(const std::string& what) { std::fprintf(stderr, "keno: %s\n", what.c_str()); }
 
+// A new file holding `bytes` (the recording's picks file, in a replay's own folder).
 void WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
     FILE* out = std::fopen(file.c_str(), "wbx");
     const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
@@ -83,7 +84,6 @@ int RunOnTerminal(const Options& o) {
     keno::TerminalBackend terminal;
     return PlayOn(terminal, o, setup);
 }
-
 
 int RunDesktop(const Options& o) {
     try {

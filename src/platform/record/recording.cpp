@@ -443,16 +443,19 @@ Recording ParseRecording(std::string_view text) {
     const std::size_t last_end = text.rfind('\n');
     const std::string_view magic = text.substr(0, text.find('\n'));
     const std::string prefix = std::string(kRecordingMagic) + " ";
-    if (last_end == std::string_view::npos && std::string_view(prefix).substr(0, magic.size()) == magic)
-        throw RecordingError("truncated recording: the header has no mouse line");
-    if (magic.substr(0, prefix.size()) != prefix) throw RecordingError("not a keno recording");
+    const bool ours = magic.substr(0, prefix.size()) == prefix;
+    // Cut in its first line, a file is a recording cut short if it is the start of one.
+    if (last_end == std::string_view::npos)
+        throw RecordingError(ours || std::string_view(prefix).substr(0, magic.size()) == magic
+                                 ? "truncated recording: the header has no mouse line"
+                                 : "not a keno recording");
+    if (!ours) throw RecordingError("not a keno recording");
     const std::string_view format = magic.substr(prefix.size());
     const int version = format == "1" ? 1 : format == std::to_string(kRecordingVersion) ? kRecordingVersion : 0;
     if (version == 0)
         throw RecordingError("a keno recording of format '" + Escaped(format) + "'; this keno reads formats 1 and " +
                              std::to_string(kRecordingVersion));
     // A cut in the middle of a line leaves that line out.
-    if (last_end == std::string_view::npos) throw RecordingError("truncated recording: the header has no mouse line");
     Lines lines(text.substr(0, last_end + 1));
     lines.Next();
     Recording recording;
