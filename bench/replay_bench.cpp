@@ -31,7 +31,7 @@ Recording TenGameSession(const test::TempDir& dir) {
     HeadlessBackend headless(ParseScript(script), 43200 * 100, std::nullopt, AddGameFields);
     const PlatformSetup setup{true, {}, dir.path()};
     const FileStart picks = TextFiles(dir.path()).ReadStart(kPicksFile);
-    Recorder recorder(headless, sink, {setup.mouse, setup.vga, picks, 0});
+    Recorder recorder(headless, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
     {
         Session<Backend&> session(setup, recorder);
         session.platform.files.PresetInput(kPicksFile, picks);
@@ -47,7 +47,7 @@ void BM_ReplayTenGameSession(benchmark::State& state) {
     for (auto _ : state) {
         game = GameState{};
         HeadlessBackend headless({}, recording.setup.start_hundredths, std::nullopt, AddGameFields);
-        Replayer replayer(headless, recording, {});
+        Replayer replayer(headless, recording, {false, {}, AddGameFields});
         Session<Backend&> session(setup, replayer);
         session.platform.files.PresetInput(kPicksFile, recording.setup.picks);
         if (PlayGame().ended != RunEnd::Quit) state.SkipWithError("the replay did not reach Quit");

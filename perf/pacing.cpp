@@ -14,6 +14,7 @@
 #include "platform/record/recorder.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
+#include "state/state_dump.h"
 
 namespace keno {
 namespace {
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
         }
         keno::FileSink sink(argv[2]);
         const keno::PlatformSetup setup;
-        keno::Recorder recorder(pacing, sink, {setup.mouse, setup.vga, keno::TextFiles(".").ReadStart("DUDE10.DAT"), 0});
+        keno::Recorder recorder(pacing, sink, {setup.mouse, setup.vga, keno::TextFiles(".").ReadStart("DUDE10.DAT"), 0},
+                                keno::AddGameFields);
         keno::Session<keno::Backend&> session(setup, recorder);
         const keno::RunOutcome outcome = keno::PlayGame();
         std::printf("recorded %s\n", sink.Path().c_str());

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <span>
 #include <system_error>
 
 #include "exit_status.h"
@@ -116,6 +117,7 @@ constexpr OptionInfo kOptions[] = {
      "made at the first save if missing",
      [](Options& o, const std::string& v) {
          o.setup.directory = v;
+         o.directory_given = true;
          o.desktop.screenshot_dir = v;
      }},
     {"--mouse", "none|absent|N", Group::Play,
@@ -129,7 +131,8 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { o.record = v; }},
     {"--replay", "FILE", Group::Play,
      "play a recording back: in the window in real time with its sound (any key stops it), or "
-     "with --headless at full speed, checked against the recording's end",
+     "with --headless at full speed, checked against the recording's checkpoints and end; "
+     "without --dir in a temporary folder of its own",
      [](Options& o, const std::string& v) { o.replay = v; }},
     {"--scale", "N", Group::Window,
      "the window's first size: N times 640 x 480, 1 to 8 (default: 2 where it fits)",
@@ -245,19 +248,30 @@ void CheckDirectory(const fs::path& directory) {
 struct RunFile {
     std::string name;
     fs::path path;
+    // The picks file's folder: the game finds the file by its name without regard to case,
+    // so any name of that folder that matches it is the picks file, made yet or not.
+    std::optional<fs::path> folder{};
 };
 
+bool IsRunFile(const fs::path& file, const RunFile& f) {
+    return SameFile(file, f.path) || (f.folder && NamedInFolder(file, *f.folder, kPicksFile));
+}
+
 // Departure: an output that is the script, the picks file or another output (by device and
-// inode, or by its resolved path before it exists) is refused, where it would have been
-// written over it. A device or a pipe holds nothing to write over: outputs may share
-// /dev/null or standard output.
+// inode, by its resolved path before it exists, or for the picks file by its name in any case)
+// is refused, where it would have been written over it. A device or a pipe holds nothing to
+// write over: outputs may share /dev/null or standard output.
 const RunFile* SameAs(const fs::path& output, const std::vector<RunFile>& files) {
     std::error_code ec;
     const fs::file_status status = fs::status(output, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) return nullptr;
     for (const RunFile& f : files)
-        if (SameFile(output, f.path)) return &f;
+        if (IsRunFile(output, f)) return &f;
     return nullptr;
+}
+
+RunFile PicksFile(const Options& o) {
+    return {"the picks file", TextFiles(o.setup.directory).Resolve(kPicksFile), o.setup.directory};
 }
 
 // The script or the recording played back, and the picks file.
@@ -265,15 +279,29 @@ std::vector<RunFile> Inputs(const Options& o) {
     std::vector<RunFile> files;
     if (o.script) files.push_back({"the script", *o.script});
     if (o.replay) files.push_back({"the recording played back", *o.replay});
-    files.push_back({"the picks file", TextFiles(o.setup.directory).Resolve(kPicksFile)});
+    files.push_back(PicksFile(o));
     return files;
 }
 
+using NamedFile = std::pair<const char*, const std::optional<fs::path>&>;
+
 void CheckPaths(const Options& o) {
     CheckDirectory(o.setup.directory);
-    std::vector<RunFile> files = Inputs(o);
-    const std::pair<const char*, const std::optional<fs::path>&> outputs[] = {
+    const NamedFile inputs[] = {{"--script", o.script}, {"--replay", o.replay}};
+    const NamedFile outputs[] = {
         {"--screenshot", o.screenshot}, {"--state", o.state}, {"--trace", o.trace}, {"--record", o.record}};
+    for (const auto& named : {std::span<const NamedFile>(inputs), std::span<const NamedFile>(outputs)})
+        for (const auto& [option, file] : named)
+            if (file && file->empty()) throw UsageError{std::string(option) + " takes a file name, not ''"};
+    // Departure: a script or a recording that is the picks file, which the game saves over, is
+    // refused; without --dir a replay saves into a folder of its own. Outputs are still kept
+    // off the working directory's picks file.
+    const RunFile picks = PicksFile(o);
+    for (const auto& [option, file] : inputs)
+        if (file && (o.directory_given || !o.replay) && IsRunFile(*file, picks))
+            throw UsageError{std::string(option) + " " + file->string() +
+                             ": it is the picks file, which the game saves over"};
+    std::vector<RunFile> files = Inputs(o);
     for (const auto& [option, file] : outputs) {
         if (!file) continue;
         if (const RunFile* same = SameAs(*file, files))
@@ -318,9 +346,13 @@ std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector
 Options ParseOptions(const std::vector<std::string>& args) {
     Options o;
     Given given{};
+    std::vector<const OptionInfo*> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const OptionInfo* option = Find(args[i]);
         if (!option) throw UsageError{"unknown option '" + args[i] + "'"};
+        // Departure: an option given twice is refused, where the later one would silently win.
+        if (std::find(seen.begin(), seen.end(), option) != seen.end()) throw UsageError{args[i] + " given twice"};
+        seen.push_back(option);
         if (option->value && i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
         option->apply(o, option->value ? args[++i] : "");
         given[static_cast<int>(option->group)] = true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,14 @@ struct Options {
     std::optional<std::filesystem::path> record, replay;  // a recording made, or played back
     int64_t clock_hundredths = 43200 * 100;
     PlatformSetup setup;
+    bool directory_given = false;  // --dir
     WindowOptions desktop;
 };
 
 // A command line that cannot be played: the message says what is wrong with it.
-struct UsageError {
-    std::string message;
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // Reads the arguments (without the program name). Numbers are read strictly: the whole text,

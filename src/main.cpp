@@ -25,6 +25,7 @@
 #include "platform/record/replayer.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/host/temporary_folder.h"
 #include "platform/host/window_module.h"
 #include "recorded_run.h"
 #include "state/picks_file.h"
@@ -39,6 +40,13 @@ using keno::ToInt;
 // A line of the game's own on stderr, through stdio as everywhere in the game: the C++
 // streams would cost every run their start-up.
 void Say(const std::string& what) { std::fprintf(stderr, "keno: %s\n", what.c_str()); }
+
+// A new file holding `bytes` (the recording's picks file, in a replay's own folder).
+void WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
+    FILE* out = std::fopen(file.c_str(), "wbx");
+    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (!out || std::fclose(out) != 0 || !written) throw keno::OutputError("cannot write " + file.string());
+}
 
 // Runs the game on `backend` in a session of its own, recorded into o.record when asked;
 // `finish` sees the session at the end of the run, before it goes.
@@ -77,14 +85,9 @@ int RunOnTerminal(const Options& o) {
     return PlayOn(terminal, o, setup);
 }
 
-// The window's backend, made by the window module, its window open.
-std::unique_ptr<keno::Backend> OpenWindow(const Options& o) {
-    return std::unique_ptr<keno::Backend>(keno::LoadWindowModule()(o.desktop));
-}
-
 int RunDesktop(const Options& o) {
     try {
-        const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+        const std::unique_ptr<keno::Backend> window = keno::OpenWindowBackend(o.desktop);
         return PlayOn(*window, o, o.setup);
     } catch (const keno::NoDisplay& e) {
         Say(e.what());
@@ -92,17 +95,37 @@ int RunDesktop(const Options& o) {
     }
 }
 
-// Plays a recording back on `backend`, the picks file as the recording found it, and says
-// whether the replay ended as the recorded run did.
+// The verdict of a replay that agreed with its recording as far as the recording goes.
+std::string Agreement(const keno::Replayer& replayer) {
+    if (replayer.RecordedRunEnded()) return "the replay matches the recording";
+    if (replayer.Checked() == 0) return "the recording ends before its first checkpoint: nothing could be checked";
+    // A checkpoint of no game is that of a Quit before the first game.
+    const int64_t games = replayer.CheckedGames();
+    return "the replay matches the recording up to " + (games == 0 ? "its Quit" : "game " + std::to_string(games)) +
+           " (the recording ends there)";
+}
+
+// Plays a recording back on `backend`, the picks file as the recording found it, and says how
+// far the replay agrees with the recording. Without --dir the game's folder is a temporary one
+// holding the recording's picks, so that a replay never reads or writes the player's own.
 int Replay(keno::Backend& backend, const keno::Recording& recording, const Options& o,
            keno::Replayer::Options replay, const Finish& finish = {}) {
     keno::PlatformSetup setup = o.setup;
     setup.mouse = recording.setup.mouse;
     setup.vga = recording.setup.vga;
+    std::optional<keno::TemporaryFolder> folder;
+    if (!o.directory_given) {
+        folder.emplace();
+        setup.directory = folder->Path();
+        if (recording.setup.picks.kind == keno::FileStart::Kind::Bytes)
+            WriteWhole(folder->Path() / keno::kPicksFile, recording.setup.picks.bytes);
+    }
+    replay.game_fields = keno::AddGameFields;
     keno::Replayer replayer(backend, recording, std::move(replay));
     keno::Session<keno::Backend&> session(setup, replayer);
     session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
     const keno::RunOutcome outcome = keno::PlayGame();
+    if (outcome.ended == keno::RunEnd::Quit) replayer.Quit();
     if (finish) finish(outcome);
     if (replayer.Stopped()) {
         Say("replay stopped");
@@ -114,10 +137,8 @@ int Replay(keno::Backend& backend, const keno::Recording& recording, const Optio
         Say("the replay differs from the recording: " + *difference);
         return ToInt(ExitStatus::Mismatch);
     }
-    Say(replayer.RecordedRunEnded()
-            ? "the replay matches the recording"
-            : "the recorded run did not end; replayed to its last event, nothing to check against");
-    return outcome.exit_code;
+    Say(Agreement(replayer));
+    return replayer.RecordedRunEnded() ? outcome.exit_code : ToInt(ExitStatus::Ok);
 }
 
 int ReplayHeadless(const Options& o) {
@@ -132,7 +153,7 @@ int ReplayHeadless(const Options& o) {
 
 int ReplayInWindow(const Options& o) {
     const keno::Recording recording = keno::LoadRecording(*o.replay);
-    const std::unique_ptr<keno::Backend> window = OpenWindow(o);
+    const std::unique_ptr<keno::Backend> window = keno::OpenWindowBackend(o.desktop);
     return Replay(*window, recording, o, {true, {}});
 }
 
@@ -185,12 +206,9 @@ int main(int argc, char** argv) {
     try {
         return Run(keno::ParseOptions(std::vector<std::string>(argv + 1, argv + argc)));
     } catch (const keno::UsageError& e) {
-        Say(e.message + "\n" + keno::UsageText() + "keno --help lists every option.");
+        Say(std::string(e.what()) + "\n" + keno::UsageText() + "keno --help lists every option.");
         return ToInt(ExitStatus::Usage);
-    } catch (const keno::ScriptError& e) {
-        Say(e.what());
-        return ToInt(ExitStatus::Usage);
-    } catch (const keno::RecordingError& e) {
+    } catch (const keno::RefusedInput& e) {
         Say(e.what());
         return ToInt(ExitStatus::Usage);
     } catch (const keno::OutputError& e) {

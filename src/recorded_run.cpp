@@ -14,10 +14,11 @@ RunOutcome PlayRecorded(Backend& backend, RecordingSink& sink, const PlatformSet
     // and every replay see the same bytes; a read that fails part-way (an I/O error) is then
     // reported at the opening of the file rather than at the number it was reading.
     const FileStart picks = TextFiles(setup.directory).ReadStart(kPicksFile);
-    Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0});
+    Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
     Session<Backend&> session(setup, recorder);
     session.platform.files.PresetInput(kPicksFile, picks);
     const RunOutcome outcome = PlayGame();
+    if (outcome.ended == RunEnd::Quit) recorder.Quit();
     recorder.Finish(FinalDigest(session.platform.page, AddGameFields, RunEndName(outcome.ended), outcome.exit_code,
                                 outcome.error));
     if (finish) finish(outcome);

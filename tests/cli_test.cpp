@@ -138,7 +138,7 @@ TEST_P(GoodCommandLine, IsReadIntoTheOptions) {
     try {
         options = ParseOptions(paths.Expand(GetParam().args));
     } catch (const UsageError& e) {
-        FAIL() << e.message;
+        FAIL() << e.what();
     }
     EXPECT_TRUE(GetParam().holds(options));
 }
@@ -175,7 +175,6 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"IntegerScale", {"--integer-scale"}, [](const Options& o) { return o.desktop.integer_scale; }},
         GoodCase{"VolumeSilent", {"--volume", "0"}, [](const Options& o) { return o.desktop.volume == 0; }},
         GoodCase{"VolumeHalf", {"--volume", "50"}, [](const Options& o) { return o.desktop.volume == 50; }},
-        GoodCase{"LastOneWins", {"--volume", "10", "--volume", "20"}, [](const Options& o) { return o.desktop.volume == 20; }},
         GoodCase{"Headless", {"--headless", "--script", kScript},
                  [](const Options& o) { return o.headless && o.script && o.clock_hundredths == 4'320'000; }},
         GoodCase{"HeadlessWithDirAndMouse", {"--headless", "--script", kScript, "--dir", "{dir}/sub", "--mouse", "none"},
@@ -227,7 +226,7 @@ TEST_P(BadCommandLine, IsRefusedWithItsReason) {
         ParseOptions(paths.Expand(GetParam().args));
         FAIL() << "accepted";
     } catch (const UsageError& e) {
-        EXPECT_NE(e.message.find(GetParam().message), std::string::npos) << e.message;
+        EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
     }
 }
 
@@ -241,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Unknown", {"--bogus"}, "unknown option '--bogus'"},
         BadCase{"Bare", {"keno"}, "unknown option 'keno'"},
         BadCase{"MissingValue", {"--dir"}, "--dir needs a value"},
+        BadCase{"GivenTwice", {"--odds", "--picks", "5", "--picks", "6"}, "--picks given twice"},
         BadCase{"MouseEmpty", {"--mouse", ""}, kButtons},
         BadCase{"MouseLeadingBlank", {"--mouse", " 2"}, kButtons},
         BadCase{"MouseTrailingBlank", {"--mouse", "2 "}, kButtons},

@@ -10,7 +10,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -71,13 +74,22 @@ struct Outcome {
 using Step = std::function<void(const Scene&)>;
 using Act = std::function<Outcome(const Scene&)>;
 
+// The game binary for a run as an unprivileged user: a copy in the folder outside, which that
+// user can reach wherever the build is (a checkout in /root, mode 700, is out of its reach).
+std::string BinaryFor(const Scene& s, bool copied) {
+    if (!copied) return KENO_BINARY;
+    fs::copy_file(KENO_BINARY, s.outside / "keno", fs::copy_options::overwrite_existing);
+    return (s.outside / "keno").string();
+}
+
 // A whole headless run of the game binary in the game's directory, with `args` after the
-// state (written outside it); `before_exec` runs in the child first. The report is what the
-// program wrote, after the screen's line that reports a fatal error.
+// state (written outside it); `before_exec` runs in the child first, and `copied` runs a copy
+// of the binary outside. The report is what the program wrote, after the screen's line that
+// reports a fatal error.
 Act Run(std::function<std::vector<std::string>(const Scene&)> args, std::function<void()> before_exec = {},
-        fs::path binary = KENO_BINARY) {
-    return [args, before_exec, binary](const Scene& s) {
-        std::vector<std::string> argv = {binary.string(), "--headless", "--mouse", "none", "--state",
+        bool copied = false) {
+    return [args, before_exec, copied](const Scene& s) {
+        std::vector<std::string> argv = {BinaryFor(s, copied), "--headless", "--mouse", "none", "--state",
                                          (s.outside / "state.json").string()};
         for (const std::string& a : args(s)) argv.push_back(a);
         const test::ProgramRun run = test::RunProgram(s.game.path(), argv, before_exec);
@@ -97,7 +109,7 @@ Act Run(std::function<std::vector<std::string>(const Scene&)> args, std::functio
 
 // A run of `script`, with `args` added.
 Act Play(std::string script, std::vector<std::string> args = {}, std::function<void()> before_exec = {},
-         fs::path binary = KENO_BINARY) {
+         bool copied = false) {
     return Run(
         [script, args](const Scene& s) {
             WriteFile(s.outside / "script.txt", script);
@@ -105,7 +117,21 @@ Act Play(std::string script, std::vector<std::string> args = {}, std::function<v
             all.insert(all.end(), args.begin(), args.end());
             return all;
         },
-        before_exec, binary);
+        before_exec, copied);
+}
+
+// A run of the game binary with exactly `args`, in the game's directory; the report is what
+// the program wrote.
+Act Exactly(std::function<std::vector<std::string>(const Scene&)> args, std::function<void()> before_exec = {}) {
+    return [args, before_exec](const Scene& s) {
+        std::vector<std::string> argv = {KENO_BINARY};
+        for (const std::string& a : args(s)) argv.push_back(a);
+        const test::ProgramRun run = test::RunProgram(s.game.path(), argv, before_exec);
+        return Outcome{run.status, run.output, -1, run.max_rss_kb};
+    };
+}
+Act Exactly(std::vector<std::string> args) {
+    return Exactly([args](const Scene&) { return args; });
 }
 
 // Past the welcome, bet 1; then `times` times Erase, pick `first` and `second` by keyboard
@@ -120,7 +146,9 @@ std::string PickScript(int first = 9, int second = 33, int times = 1) {
 }
 
 // A whole run in which the player picks 9 and 33 by keyboard, which saves them, and quits.
-Act Pick(std::function<void()> before_exec = {}) { return Play(PickScript(), {}, before_exec); }
+Act Pick(std::function<void()> before_exec = {}, bool copied = false) {
+    return Play(PickScript(), {}, before_exec, copied);
+}
 
 // A run of `script` without any output file, for when even those could not be written. The
 // report is only what the program wrote.
@@ -141,6 +169,12 @@ void LimitFileSize() {
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = 4;
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+}
+
+// The same with SIGXFSZ ignored, so that a write past the limit fails as on a full disk.
+void FillTheDiskAtFourBytes() {
+    signal(SIGXFSZ, SIG_IGN);
+    LimitFileSize();
 }
 
 // Standard output goes to a reader that takes 100 bytes and leaves, as `| head -c 100` does.
@@ -166,15 +200,6 @@ void StdoutToAShortReader() {
 // as root, who may write into any directory whatever its mode.
 void DropToNobody() {
     if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
-}
-
-// The picking run as the user nobody, from a copy of the binary beside the script: the build
-// may lie below a folder that only its owner enters, as a checkout in root's home does.
-Act PickAsNobody() {
-    return [](const Scene& s) {
-        fs::copy_file(KENO_BINARY, s.outside / "keno");
-        return Play(PickScript(), {}, DropToNobody, s.outside / "keno")(s);
-    };
 }
 
 // In this process, where the test can step in while the game runs: the game loads the
@@ -236,6 +261,24 @@ Snapshot Snap(const fs::path& path) {
     snap = {true, st.st_mode, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec, ""};
     if (S_ISREG(st.st_mode) && st.st_size <= (1 << 20)) snap.bytes = ReadFile(path);
     return snap;
+}
+
+bool IsCharacterDevice(const char* path) { return fs::status(path).type() == fs::file_type::character; }
+
+// A recording of nothing but its header: a replay of it runs to the welcome and checks nothing.
+const std::string kHeaderOnly = "keno recording 2\nmouse 0 0 0\nvga 1\nclock 4320000\npicks absent\n";
+
+// `act` while a reader holds the FIFO `name` outside open; the report gets what it read.
+Act WhileReading(std::string name, Act act) {
+    return [name, act](const Scene& s) {
+        const int fd = ::open((s.outside / name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        Outcome o = act(s);
+        char buffer[65536];
+        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            o.report.append(buffer, static_cast<std::size_t>(n));
+        ::close(fd);
+        return o;
+    };
 }
 
 std::vector<std::string> Names(const fs::path& dir) {
@@ -365,7 +408,7 @@ std::vector<HostileCase> Cases() {
              fs::permissions(s.game.path(), fs::perms(0555));
              fs::permissions(s.outside.path(), fs::perms(0777));  // for the script and the state
          },
-         PickAsNobody(), kFatal, "Permission denied in OpenOutput", "DUDE10.DAT", {}, -1,
+         Pick(DropToNobody, true), kFatal, "Permission denied in OpenOutput", "DUDE10.DAT", {}, -1,
          [](const Scene& s) {
              fs::permissions(s.game.path(), fs::perms(0755));
              Only({"DUDE10.DAT"})(s);
@@ -484,6 +527,100 @@ std::vector<HostileCase> Cases() {
          [](const Scene& s) {
              for (const std::string& line : test::ReadLines(s.game / "t.jsonl")) EXPECT_EQ(line.substr(0, 1), "{") << line;
          }},
+
+        // The picks file is found by its name in any case of its letters, whether it exists
+        // yet or not: an output, a script or a recording by that name in its folder is it,
+        // directly or through a link.
+        {"RecordIsThePicksFileInAnotherCase", OldPicks(), Play("key x\n", {"--record", "dude10.dat"}), kUsage,
+         "cannot write --record dude10.dat: it is the picks file", "DUDE10.DAT", {}, -1, Only({"DUDE10.DAT"})},
+        {"TraceIsThePicksFileYetToBeMadeInAnotherCase", [](const Scene&) {},
+         Play("key x\n", {"--trace", "./Dude10.Dat"}), kUsage, "cannot write --trace ./Dude10.Dat: it is the picks file",
+         "DUDE10.DAT", {}, -1, Only({})},
+        {"ScreenshotLinksToThePicksFileInAnotherCase",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_symlink(s.game / "dude10.dat", s.outside / "shot.png");
+         },
+         Run([](const Scene& s) {
+             return std::vector<std::string>{"--script", "/dev/null", "--screenshot", (s.outside / "shot.png").string()};
+         }),
+         kUsage, "shot.png: it is the picks file", "DUDE10.DAT", {}, -1, Only({"DUDE10.DAT"})},
+        {"StateLineIsThePicksFileInAnotherCase", OldPicks(), Play("state dude10.DAT\nkey x\n"), kUsage,
+         "script line 1: cannot write dude10.DAT: it is the picks file"},
+        {"ScriptIsThePicksFile", [](const Scene& s) { WriteFile(s.game / "dude10.dat", "key x\n"); },
+         Run([](const Scene&) { return std::vector<std::string>{"--script", "dude10.dat"}; }), kUsage,
+         "--script dude10.dat: it is the picks file, which the game saves over", "dude10.dat"},
+        {"RecordingNamedAsThePicksFileReplayedInItsFolder",
+         [](const Scene& s) { WriteFile(s.game / "DUDE10.DAT", kHeaderOnly); },
+         Exactly({"--headless", "--replay", "DUDE10.DAT", "--dir", "."}), kUsage,
+         "--replay DUDE10.DAT: it is the picks file, which the game saves over"},
+        // Without --dir a replay saves in a folder of its own: the one that holds the recording
+        // is not touched.
+        {"RecordingNamedAsThePicksFileReplayedWithoutDir",
+         [](const Scene& s) { WriteFile(s.game / "DUDE10.DAT", kHeaderOnly); },
+         Exactly({"--headless", "--replay", "DUDE10.DAT"}), kOk, "nothing could be checked", "DUDE10.DAT", {}, -1,
+         Only({"DUDE10.DAT"})},
+
+        // A recording is written where it is told: a device, a FIFO or a pipe as it is, and
+        // through a link to a missing file. Only an existing regular file gets the next
+        // numbered name.
+        {"RecordToDevNull", OldPicks(), Play("key x\n", {"--record", "/dev/null"}), kOk, "", "DUDE10.DAT", {}, -1,
+         [](const Scene&) {
+             EXPECT_TRUE(IsCharacterDevice("/dev/null"));
+             EXPECT_FALSE(fs::exists("/dev/null-2"));
+         }},
+        {"RecordToAFifoWithAReader",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             ASSERT_EQ(::mkfifo((s.outside / "ff").c_str(), 0644), 0);
+         },
+         WhileReading("ff", Run([](const Scene& s) {
+             return std::vector<std::string>{"--script", "/dev/null", "--record", (s.outside / "ff").string()};
+         })),
+         kOk, "keno recording 2\nmouse 0 0 0\n", "DUDE10.DAT", {}, -1,
+         [](const Scene& s) { EXPECT_FALSE(fs::exists(s.outside / "ff-2")); }},
+        {"RecordToAPipe", OldPicks(), Play("key x\n", {"--record", "/dev/stdout"}), kOk, "keno recording 2\nmouse 0 0 0\n"},
+        {"RecordThroughADanglingLink",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_directory(s.game / "real");
+             fs::create_symlink("real/r.krec", s.game / "r.krec");
+         },
+         Play("key x\n", {"--record", "r.krec"}), kOk, "", "DUDE10.DAT", {}, -1,
+         [](const Scene& s) {
+             EXPECT_TRUE(fs::is_symlink(s.game / "r.krec"));
+             EXPECT_EQ(ReadFile(s.game / "real/r.krec").substr(0, 17), "keno recording 2\n");
+             EXPECT_EQ(Names(s.game.path()), (std::vector<std::string>{"DUDE10.DAT", "r.krec", "real"}));
+         }},
+        // A full disk: the message says why, and a recording that not even its header could be
+        // written into is removed. (recording_tests replays one cut later to its last checkpoint.)
+        {"RecordIntoAFullDevice", OldPicks(), Play("key x\n", {"--record", "/dev/full"}), kOutput,
+         "cannot write recording /dev/full: No space left on device", "DUDE10.DAT", {}, -1,
+         [](const Scene&) { EXPECT_TRUE(IsCharacterDevice("/dev/full")); }},
+        {"RecordOntoAFullDisk", OldPicks(), Play("key x\n", {"--record", "r.krec"}, FillTheDiskAtFourBytes), kOutput,
+         "cannot write recording r.krec: File too large", "DUDE10.DAT", {}, -1, Only({"DUDE10.DAT"})},
+
+        // An empty file name is a usage error, as an empty --dir is; so is any option given twice.
+        {"EmptyRecordName", OldPicks(), Play("key x\n", {"--record", ""}), kUsage, "--record takes a file name, not ''"},
+        {"EmptyTraceName", OldPicks(), Play("key x\n", {"--trace", ""}), kUsage, "--trace takes a file name, not ''"},
+        {"EmptyScreenshotName", OldPicks(), Play("key x\n", {"--screenshot", ""}), kUsage,
+         "--screenshot takes a file name, not ''"},
+        {"EmptyStateName", OldPicks(), Exactly({"--headless", "--script", "/dev/null", "--state", ""}), kUsage,
+         "--state takes a file name, not ''"},
+        {"OptionGivenTwice", OldPicks(), Exactly({"--odds", "--picks", "5", "--picks", "6"}), kUsage,
+         "--picks given twice"},
+
+        // A recording's digest is refused before it is read when it nests deeper than a
+        // digest does (recording_tests holds the other damaged recordings).
+        {"DeeplyNestedDigest",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             WriteFile(s.outside / "deep.krec", kHeaderOnly + "end {\"a\":" + std::string(30'000, '[') + "\n");
+         },
+         Exactly([](const Scene& s) {
+             return std::vector<std::string>{"--headless", "--replay", (s.outside / "deep.krec").string()};
+         }),
+         kUsage, "the end line's digest nests deeper than 2"},
 
         // A script at its size limit, of one-key lines, takes at most 4 times its size.
         {"ScriptAtItsSizeLimit", OldPicks(), Run([](const Scene& s) { return LargestScript(s.outside / "script.txt"); }),
@@ -636,6 +773,73 @@ TEST(OutOfMemory, IsOneClearLine) {
     EXPECT_EQ(run.output, "keno: out of memory\n");
 #endif
 }
+
+}  // namespace
+}  // namespace keno
+
+namespace keno {
+namespace {
+
+// A window module that is damaged or of another build is refused before any of it runs: the
+// game says so in one line, plays on the terminal as without a display, and exits 0. Each
+// case is a copy of the game binary with such a module beside it, where it looks first.
+struct ModuleCase {
+    const char* name;
+    std::function<void(const fs::path& module)> make;
+    const char* report;
+};
+void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
+
+std::function<void(const fs::path&)> CutShort(std::uintmax_t bytes) {
+    return [bytes](const fs::path& module) {
+        fs::copy_file(KENO_WINDOW_MODULE, module);
+        fs::resize_file(module, bytes);
+    };
+}
+std::function<void(const fs::path&)> Variant(const std::string& name) {
+    return [name](const fs::path& module) {
+        fs::copy_file(std::string(KENO_MODULE_VARIANTS_DIR) + "/" + name + ".so", module);
+    };
+}
+
+constexpr const char* kDamaged = "is damaged or from another build";
+
+const ModuleCase kModules[] = {
+    {"Whole", [](const fs::path& module) { fs::copy_file(KENO_WINDOW_MODULE, module); }, "keno: no display"},
+    {"CutTo4KiB", CutShort(4 << 10), kDamaged},
+    {"CutTo12KiB", CutShort(12 << 10), kDamaged},
+    {"CutTo20KiB", CutShort(20 << 10), kDamaged},
+    {"CutByOneByte", CutShort(fs::file_size(KENO_WINDOW_MODULE) - 1), kDamaged},
+    {"EntryMakesNothing", Variant("null_entry"), kDamaged},
+    {"EntryIsData", Variant("data_entry"), kDamaged},
+    {"HandshakeIsData", Variant("data_tag"), kDamaged},
+    {"OfAnotherBuild", Variant("other_tag"), kDamaged},
+    {"NotAModuleAtAll", [](const fs::path& module) { WriteFile(module, std::string(100'000, 'x')); }, kDamaged},
+};
+
+class DamagedWindowModule : public testing::TestWithParam<ModuleCase> {};
+
+TEST_P(DamagedWindowModule, IsRefusedAndTheGamePlaysOnTheTerminal) {
+    const ModuleCase& c = GetParam();
+    TempDir dir;
+    fs::copy_file(KENO_BINARY, dir / "keno");
+    c.make(dir / "keno-window.so");
+    const test::ProgramRun run = test::RunProgram(dir.path(), {(dir / "keno").string()}, [] {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        const int none = open("/dev/null", O_RDONLY);
+        dup2(none, 0);
+    });
+    EXPECT_EQ(run.status, kOk) << run.output;
+    EXPECT_NE(run.output.find("SORRY. You must have VGA to play this game."), std::string::npos) << run.output;
+    const std::string line = c.report == kDamaged
+                                 ? "keno: cannot load the window: " + (dir / "keno-window.so").string() + " " + kDamaged
+                                 : c.report;
+    EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, DamagedWindowModule, testing::ValuesIn(kModules),
+                         [](const testing::TestParamInfo<ModuleCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace keno

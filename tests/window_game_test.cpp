@@ -2,8 +2,8 @@
 // clicks (xdotool): the welcome, a bet, three picks by mouse (one click held long, as is END),
 // a game with a key typed while it runs, Quit. The window is read back with ImageMagick's
 // import and checked at the board's fill points, scaled to it. Sessions recorded with
-// --record are replayed headless: to the window's F12 screenshot when they end, to the last
-// frame shown when they are killed.
+// --record are replayed headless: to the window's F12 screenshot when they end, to their last
+// checkpoint and the last frame shown when they are killed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -326,9 +326,10 @@ TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
     game_pid_ = -1;
     ASSERT_EQ(outcome_.status, 0) << outcome_.output;
 
-    const test::ProgramRun replay = Replay({"--screenshot", "replay.png", "--state", "replay.json"});
+    // In its own folder (--dir), so that the picks it saves can be compared.
+    const test::ProgramRun replay = Replay({"--screenshot", "replay.png", "--state", "replay.json", "--dir", "."});
     EXPECT_EQ(replay.status, 0) << replay.output;
-    EXPECT_NE(replay.output.find("the replay matches the recording"), std::string::npos) << replay.output;
+    EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
     const std::vector<uint8_t> window = Png(screenshot), again = Png(replayed_ / "replay.png");
     ASSERT_EQ(window.size(), again.size());
     int differing = 0;
@@ -348,9 +349,10 @@ TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
     }
 }
 
-// Killed without warning while the game waits in the picking, the session's recording holds
-// every input the game took: its replay says the run did not end and shows the last frame.
-TEST_F(RecordedWindowGame, AKilledSessionReplaysToTheLastFrameShown) {
+// Killed without warning after two games, while the game waits in the picking, the session's
+// recording holds every input the game took: its replay is checked up to game 2 and shows the
+// last frame.
+TEST_F(RecordedWindowGame, AKilledSessionReplaysToItsLastCheckpointAndTheLastFrameShown) {
     Start({"--record", "session.krec"});
     ASSERT_TRUE(Until("the welcome", Welcome));
     Key("Return");
@@ -358,6 +360,9 @@ TEST_F(RecordedWindowGame, AKilledSessionReplaysToTheLastFrameShown) {
     Key("3");
     ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
     PlayOneGame();
+    if (HasFatalFailure()) return;
+    PlayOneGame();
+    if (HasFatalFailure()) return;
     Click({60, 440});  // Erase
     ASSERT_TRUE(Until("the picking bar", [](const Shot& s) { return BarIs(s, kPickBar); }));
     Click(test::CellPoint(12));
@@ -370,7 +375,9 @@ TEST_F(RecordedWindowGame, AKilledSessionReplaysToTheLastFrameShown) {
 
     const test::ProgramRun replay = Replay({"--screenshot", "replay.png"});
     EXPECT_EQ(replay.status, 0) << replay.output;
-    EXPECT_NE(replay.output.find("the recorded run did not end"), std::string::npos) << replay.output;
+    EXPECT_NE(replay.output.find("the replay matches the recording up to game 2 (the recording ends there)"),
+              std::string::npos)
+        << replay.output;
     const std::vector<uint8_t> again = Png(replayed_ / "replay.png");
     ASSERT_EQ(again.size(), std::size_t{kPageWidth} * kPageHeight);
     int differing = 0;

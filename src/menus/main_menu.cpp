@@ -39,7 +39,10 @@ void MainMenu() {
         switch (MenuChoice(kMain, WaitForClickOrKey(WaitForm::Menu))) {
         case kBarEdge: return;
         case kEraseBox: PickNumbers(); return;
-        case kStartBox: PlayRound(); return;
+        case kStartBox:
+            PlayRound();
+            GameOver();
+            return;
         case kBetBox: BetMenu(); return;
         case kSoundBox: ToggleSound(); return;
         case kSlowerBox:

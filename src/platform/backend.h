@@ -84,6 +84,10 @@ public:
     virtual void StartAlert(int64_t start_us) = 0;
     virtual int64_t AlertMicros() const { return kAlertMicros; }
 
+    // A game is over, paid out, and the main menu has the player again: where a recording
+    // checks the state. Not one of the calls that a recording counts.
+    virtual void GameOver() {}
+
 protected:
     InputSink& Input() const { return *input_; }
     const CoreView& Core() const { return *core_; }

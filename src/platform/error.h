@@ -39,6 +39,13 @@ private:
 // Thrown by EndProgram: the normal end of the program, exit status 0.
 struct ProgramEnd {};
 
+// A file the run was given (a script, a recording) that it refuses before the game starts: main
+// says why and exits with ExitStatus::Usage.
+class RefusedInput : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A file the run was asked to write for its caller (trace, state, screenshot) could not be
 // written. Not a game error: the run stops and main exits with ExitStatus::Output.
 class OutputError : public std::runtime_error {

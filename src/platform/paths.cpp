@@ -39,4 +39,22 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return !ea && !eb && ra == rb;
 }
 
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool NamedInFolder(const fs::path& file, const fs::path& folder, const std::string& name) {
+    std::error_code error;
+    for (const fs::path& path : {file, FollowLinks(file, error)}) {
+        const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+        if (SameIgnoringCase(path.filename().string(), name) && SameFile(parent, folder)) return true;
+    }
+    return false;
+}
+
 }  // namespace keno

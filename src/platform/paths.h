@@ -3,6 +3,7 @@
 // file, so that a run neither replaces a link in place of the file it names nor writes over
 // a file it reads.
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace keno {
@@ -15,5 +16,13 @@ std::filesystem::path FollowLinks(std::filesystem::path path, std::error_code& e
 // Whether `a` and `b` name one file: by device and inode when both exist, by their paths
 // with every link resolved when neither does.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Whether two names are the same but for the case of the letters A to Z.
+bool SameIgnoringCase(const std::string& a, const std::string& b);
+
+// Whether `file`, or the file its links name, is in `folder` under `name` in any case of its
+// letters: the file that the game, which finds its files by name without regard to case, takes
+// for `name`, whether or not it exists yet.
+bool NamedInFolder(const std::filesystem::path& file, const std::filesystem::path& folder, const std::string& name);
 
 }  // namespace keno

@@ -162,6 +162,8 @@ void EndProgram() {
     throw ProgramEnd{};
 }
 
+void GameOver() { CurrentPlatform().backend.GameOver(); }
+
 MouseRegisters MouseInterrupt(MouseRegisters registers) {
     Platform& p = CurrentPlatform();
     // A status call sees the events that came since the last wait (a button let go while

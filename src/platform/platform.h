@@ -109,6 +109,9 @@ void CloseFile(int number);
 // Ends the program with exit status 0 (unwinds to main).
 [[noreturn]] void EndProgram();
 
+// A game is over and the main menu has the player again (a recording checks the state here).
+void GameOver();
+
 // Mouse.
 MouseRegisters MouseInterrupt(MouseRegisters registers);
 bool MouseDriverInstalled();

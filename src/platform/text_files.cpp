@@ -23,15 +23,6 @@ constexpr char kEndOfFileMark = 0x1A;  // DOS editors end text files with Ctrl-Z
 constexpr int kTempNameTries = 64;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 ErrorCode CodeForErrno(int err) {
     switch (err) {
     case ENOENT: return ErrorCode::FileNotFound;

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
+
 #include "platform/host/escaped.h"
 
 namespace keno {
@@ -39,9 +41,9 @@ struct ScriptLine {
     bool IsInput() const { return kind == Kind::Key || kind == Kind::Type || kind == Kind::Click; }
 };
 
-class ScriptError : public std::runtime_error {
+class ScriptError : public RefusedInput {
 public:
-    using std::runtime_error::runtime_error;
+    using RefusedInput::RefusedInput;
 };
 
 // Departure: a script is at most kMaxScriptBytes long, so that one without end (/dev/zero,

@@ -3,8 +3,14 @@
 // clock, and the time of day the run started at.
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 
 namespace keno {
+
+// Hundredths of a second after midnight at the local time `local` and `centis` hundredths.
+// Departure: a leap second (23:59:60) reads as 23:59:59, so that the time stays within the day
+// and a recording made then is one its reader takes.
+int64_t HundredthsOfDay(const std::tm& local, int64_t centis);
 
 class RunClock {
 public:

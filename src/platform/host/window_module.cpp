@@ -1,27 +1,89 @@
 #include "platform/host/window_module.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-namespace keno {
+#include "platform/host/window_tag.h"
 
-MakeWindowBackend* LoadWindowModule() {
+namespace keno {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Read(int fd, void* into, std::size_t size, uint64_t at) {
+    return ::pread(fd, into, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
+}
+
+// Whether `count` items of `size` bytes from `at` lie inside a file of `file_size` bytes.
+bool Inside(uint64_t at, uint64_t count, uint64_t size, uint64_t file_size) {
+    return at <= file_size && count <= (file_size - at) / (size == 0 ? 1 : size);
+}
+
+// Whether `file` is a whole shared object for the machine of `executable`: the loader maps
+// its segments, and one that reaches past the file's end faults (SIGBUS) when it is read.
+bool WholeModule(const fs::path& file, const fs::path& executable) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int own = ::open(executable.c_str(), O_RDONLY | O_CLOEXEC);
+    ElfW(Ehdr) header{}, mine{};
+    struct stat st {};
+    bool whole = fd >= 0 && own >= 0 && ::fstat(fd, &st) == 0 && Read(fd, &header, sizeof header, 0) &&
+                 Read(own, &mine, sizeof mine, 0);
+    const auto size = static_cast<uint64_t>(st.st_size);
+    whole = whole && std::memcmp(header.e_ident, mine.e_ident, EI_OSABI) == 0 && header.e_type == ET_DYN &&
+            header.e_machine == mine.e_machine && header.e_phentsize == sizeof(ElfW(Phdr)) &&
+            Inside(header.e_phoff, header.e_phnum, sizeof(ElfW(Phdr)), size) &&
+            (header.e_shoff == 0 || Inside(header.e_shoff, header.e_shnum, header.e_shentsize, size));
+    for (int i = 0; whole && i < header.e_phnum; ++i) {
+        ElfW(Phdr) segment{};
+        whole = Read(fd, &segment, sizeof segment, header.e_phoff + static_cast<uint64_t>(i) * sizeof segment) &&
+                Inside(segment.p_offset, segment.p_filesz, 1, size);
+    }
+    if (fd >= 0) ::close(fd);
+    if (own >= 0) ::close(own);
+    return whole;
+}
+
+// The module's function `name`, or nullptr when it has none or `name` is no function.
+void* FunctionIn(void* module, const char* name) {
+    void* address = ::dlsym(module, name);
+    Dl_info info{};
+    void* entry = nullptr;  // the symbol's ElfW(Sym)
+    if (!address || !::dladdr1(address, &info, &entry, RTLD_DL_SYMENT) || !entry || !info.dli_sname ||
+        std::strcmp(info.dli_sname, name) != 0)
+        return nullptr;
+    return ELF64_ST_TYPE(static_cast<const ElfW(Sym)*>(entry)->st_info) == STT_FUNC ? address : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenWindowBackend(const WindowOptions& options) {
     std::error_code error;
-    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (error) throw NoDisplay("cannot find the window's module: " + error.message());
-    const std::filesystem::path beside = executable.parent_path() / kWindowModuleFile;
-    const std::filesystem::path installed =
+    const fs::path beside = executable.parent_path() / kWindowModuleFile;
+    const fs::path installed =
         (executable.parent_path() / KENO_WINDOW_MODULE_DIR / kWindowModuleFile).lexically_normal();
-    const std::filesystem::path& file = std::filesystem::exists(beside) ? beside : installed;
+    const fs::path& file = fs::exists(beside) ? beside : installed;
+    const NoDisplay damaged("cannot load the window: " + file.string() + " is damaged or from another build");
+    if (fs::exists(file) && !WholeModule(file, executable)) throw damaged;
     // Kept loaded to the end of the process: the backend's code runs until the game ends.
     void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) throw NoDisplay(std::string("cannot load the window: ") + ::dlerror());
-    void* entry = ::dlsym(module, kMakeWindowBackendName);
-    if (!entry) throw NoDisplay(std::string("cannot load the window: ") + ::dlerror());
-    return reinterpret_cast<MakeWindowBackend*>(entry);
+    auto* tag = reinterpret_cast<WindowModuleTag*>(FunctionIn(module, kWindowModuleTagName));
+    auto* make = reinterpret_cast<MakeWindowBackend*>(FunctionIn(module, kMakeWindowBackendName));
+    if (!tag || std::strcmp(tag(), KENO_WINDOW_TAG) != 0 || !make) throw damaged;
+    std::unique_ptr<Backend> window(make(options));
+    if (!window) throw damaged;
+    return window;
 }
 
 }  // namespace keno

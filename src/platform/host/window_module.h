@@ -2,6 +2,7 @@
 // The window's backend is a module of its own, loaded only when a window opens: a headless run,
 // --odds, --help and --version never load SDL and the many libraries it brings (X11, Wayland,
 // the sound servers, D-Bus). The module uses the core of the executable that loads it.
+#include <memory>
 #include <stdexcept>
 
 #include "platform/backend.h"
@@ -18,15 +19,22 @@ struct NoDisplay : std::runtime_error {
 // What the module makes: the window's backend, its window open, for the caller to delete;
 // throws NoDisplay when there is no display.
 using MakeWindowBackend = Backend*(const WindowOptions& options);
+// The module's handshake, called before anything else of it: the tag of the interface it was
+// built with (window_tag.h), which must be the loader's.
+using WindowModuleTag = const char*();
 
 inline constexpr const char* kWindowModuleFile = "keno-window.so";
 inline constexpr const char* kMakeWindowBackendName = "keno_make_window_backend";
+inline constexpr const char* kWindowModuleTagName = "keno_window_module_tag";
 
-// Loads the module from beside the executable (a build tree) or from where it is installed;
-// throws NoDisplay saying why when it cannot.
-MakeWindowBackend* LoadWindowModule();
+// Loads the module from beside the executable (a build tree) or from where it is installed,
+// and opens the window; throws NoDisplay saying why when it cannot. A module that is cut
+// short, of another build, or whose entries are not functions of the right kind is not run:
+// "MODULE is damaged or from another build".
+std::unique_ptr<Backend> OpenWindowBackend(const WindowOptions& options);
 
 }  // namespace keno
 
-// The module's one entry, named kMakeWindowBackendName.
+// The module's entries, named kMakeWindowBackendName and kWindowModuleTagName.
 extern "C" keno::MakeWindowBackend keno_make_window_backend;
+extern "C" keno::WindowModuleTag keno_window_module_tag;

@@ -20,13 +20,11 @@ std::string Fnv1a(std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-nlohmann::ordered_json FinalDigest(const Page& page, const GameFieldsWriter& game_fields, const std::string& ended,
-                                   int exit_code, const std::string& error) {
-    nlohmann::ordered_json digest = {{"ended", ended}, {"exit_code", exit_code}};
-    if (!error.empty()) digest["error"] = error;
+nlohmann::ordered_json CheckpointState(const Page& page, const GameFieldsWriter& game_fields, int hash_digits) {
+    nlohmann::ordered_json state = nlohmann::ordered_json::object();
     nlohmann::json fields = nlohmann::json::object();
     if (game_fields) game_fields(fields);
-    for (const auto& [name, value] : fields.items()) digest[name] = value;
+    for (const auto& [name, value] : fields.items()) state[name] = value;
     std::vector<uint8_t> text, ink;
     for (int row = 1; row <= page.Rows(); ++row) {
         for (int column = 1; column <= page.Columns(); ++column) {
@@ -34,10 +32,20 @@ nlohmann::ordered_json FinalDigest(const Page& page, const GameFieldsWriter& gam
             ink.push_back(page.InkAt(row, column));
         }
     }
-    digest["grid"] = {page.Columns(), page.Rows()};
-    digest["text"] = Fnv1a(text);
-    digest["ink"] = Fnv1a(ink);
-    digest["page"] = Fnv1a(page.Pixels());
+    state["grid"] = {page.Columns(), page.Rows()};
+    const auto digits = static_cast<std::size_t>(hash_digits);
+    state["text"] = Fnv1a(text).substr(0, digits);
+    state["ink"] = Fnv1a(ink).substr(0, digits);
+    state["page"] = Fnv1a(page.Pixels()).substr(0, digits);
+    return state;
+}
+
+nlohmann::ordered_json FinalDigest(const Page& page, const GameFieldsWriter& game_fields, const std::string& ended,
+                                   int exit_code, const std::string& error) {
+    nlohmann::ordered_json digest = {{"ended", ended}, {"exit_code", exit_code}};
+    if (!error.empty()) digest["error"] = error;
+    const nlohmann::ordered_json state = CheckpointState(page, game_fields);
+    for (const auto& [name, value] : state.items()) digest[name] = value;
     return digest;
 }
 

@@ -12,8 +12,11 @@ RecordingSetup WithStart(RecordingSetup setup, Backend& inner) {
 
 }  // namespace
 
-Recorder::Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup)
-    : WrappingBackend(inner), writer_(sink, WithStart(std::move(setup), inner)), clock_(inner.StartHundredths()) {}
+Recorder::Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup, GameFieldsWriter game_fields)
+    : WrappingBackend(inner),
+      writer_(sink, WithStart(std::move(setup), inner)),
+      game_fields_(std::move(game_fields)),
+      clock_(inner.StartHundredths()) {}
 
 template <typename Call>
 auto Recorder::Forward(Call call) -> decltype(call()) {
@@ -56,6 +59,7 @@ void Recorder::WaitForInput() {
 }
 
 void Recorder::PushKey(const std::string& key) {
+    ++presses_;
     RecordedEvent event{RecordedEvent::Kind::Key};
     event.key = key;
     Write(event);
@@ -73,6 +77,7 @@ void Recorder::MovePointer(int x, int y) {
 }
 
 void Recorder::PressButtons(int buttons) {
+    ++presses_;
     RecordedEvent event{RecordedEvent::Kind::Press};
     event.buttons = buttons;
     Write(event);
@@ -97,6 +102,25 @@ void Recorder::WriteHeldMove() {
     if (!held_move_) return;
     writer_.Event(*held_move_);
     held_move_.reset();
+}
+
+void Recorder::GameOver() {
+    ++games_;
+    WriteCheckpoint();
+    after_game_ = true;
+}
+
+void Recorder::Quit() {
+    if (after_game_ && presses_ <= 1) return;
+    WriteCheckpoint();
+    after_game_ = false;
+}
+
+// A move held back stays so: the game has not read it yet, and the events stay as they would
+// be without checkpoints.
+void Recorder::WriteCheckpoint() {
+    writer_.Check(games_, CheckpointValues(CheckpointState(Core().ThePage(), game_fields_, kCheckpointHashDigits)));
+    presses_ = 0;
 }
 
 void Recorder::Finish(const nlohmann::ordered_json& digest) {

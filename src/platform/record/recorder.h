@@ -3,12 +3,14 @@
 // session (the window, the terminal, a script), forwards every call and every input unchanged,
 // and writes what the game observes from outside into a recording as it goes: each key and
 // pointer event with the number of the core's backend call it was delivered in, and each clock
-// read that returned a new value. The game's sequence of backend calls depends only on its
-// input and its clock reads, so a replay that delivers each event in the same call plays the
-// same game. Nothing is written for tones or idle time.
+// read that returned a new value, and a checkpoint of the state at the end of every game. The
+// game's sequence of backend calls depends only on its input and its clock reads, so a replay
+// that delivers each event in the same call plays the same game. Nothing is written for tones
+// or idle time.
 #include <cstdint>
 #include <optional>
 
+#include "platform/record/digest.h"
 #include "platform/record/recording.h"
 #include "platform/record/wrapping_backend.h"
 
@@ -16,14 +18,21 @@ namespace keno {
 
 class Recorder final : public WrappingBackend {
 public:
-    // Writes the header at once; its start time is the wrapped backend's.
-    Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup);
+    // Writes the header at once; its start time is the wrapped backend's. The checkpoints
+    // hold the page and `game_fields`.
+    Recorder(Backend& inner, RecordingSink& sink, RecordingSetup setup, GameFieldsWriter game_fields);
 
     int64_t StartHundredths() override;
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
+    // The checkpoint of the game.
+    void GameOver() override;
 
+    // The run ended by a Quit (the player's, the window closed, a signal): its checkpoint,
+    // unless the last one was a game's and no key or button was pressed since but the one
+    // that quit.
+    void Quit();
     // At the end of the run: the digest of its final page and state (digest.h).
     void Finish(const nlohmann::ordered_json& digest);
 
@@ -42,8 +51,14 @@ private:
     template <typename Call>
     auto Forward(Call call) -> decltype(call());
 
+    void WriteCheckpoint();
+
     RecordingWriter writer_;
+    GameFieldsWriter game_fields_;
     int64_t clock_;  // the last clock value written (at first, the start)
+    int64_t games_ = 0;
+    bool after_game_ = false;  // the last checkpoint is a game's
+    int presses_ = 0;          // keys and button presses written since the last checkpoint
     // Moves within one call reach the core as one: only the last is written, once the call
     // has another event or is over.
     std::optional<RecordedEvent> held_move_;

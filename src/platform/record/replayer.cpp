@@ -114,12 +114,36 @@ void Replayer::WaitForInput() {
     RunOut();
 }
 
+void Replayer::GameOver() {
+    ++games_;
+    Check();
+}
+
+void Replayer::Quit() { Check(); }
+
+void Replayer::Check() {
+    if (difference_ || next_checkpoint_ == recording_.checkpoints.size()) return;
+    const Checkpoint& recorded = recording_.checkpoints[next_checkpoint_++];
+    const std::string game = "game " + std::to_string(games_) + ": ";
+    if (recorded.games != games_) {
+        difference_ = game + "the recording has the checkpoint of game " + std::to_string(recorded.games) + " here";
+    } else if (const auto difference = CheckpointDifference(
+                   recorded, CheckpointState(Core().ThePage(), options_.game_fields, kCheckpointHashDigits))) {
+        difference_ = game + *difference;
+    }
+}
+
 std::optional<std::string> Replayer::Difference(const nlohmann::ordered_json& digest) const {
+    if (difference_) return difference_;
     if (next_ < recording_.events.size())
         return "the replay ended with " + std::to_string(recording_.events.size() - next_) + " event" +
                (recording_.events.size() - next_ == 1 ? "" : "s") + " of the recording left";
+    if (next_checkpoint_ < recording_.checkpoints.size())
+        return "the replay ended before the checkpoint of game " +
+               std::to_string(recording_.checkpoints[next_checkpoint_].games);
     if (!recording_.end) return std::nullopt;
-    return FirstDifference(*recording_.end, digest);
+    if (const auto difference = FirstDifference(*recording_.end, digest)) return "at the end: " + *difference;
+    return std::nullopt;
 }
 
 }  // namespace keno

@@ -3,13 +3,15 @@
 // backend keeps the clock, shows the page and sounds the tones (the headless one on its
 // virtual clock, the window in real time); the replayer counts the core's backend calls as
 // the recorder did and delivers each recorded event in the call it came in, at its recorded
-// time, and answers each clock read with the recorded value. Input from the wrapped backend
-// (a key or a click in the window) stops the replay.
+// time, and answers each clock read with the recorded value; at the end of every game, and at
+// a Quit, it checks the state against the recording's next checkpoint. Input from the wrapped
+// backend (a key or a click in the window) stops the replay.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/record/digest.h"
 #include "platform/record/recording.h"
 #include "platform/record/wrapping_backend.h"
 
@@ -24,6 +26,8 @@ public:
         bool hold_at_end = false;
         // Told of each delivered input, written as a script line ("key Enter", "click 60 440").
         std::function<void(const std::string&)> on_input{};
+        // The game's part of the state the checkpoints hold.
+        GameFieldsWriter game_fields{};
     };
 
     Replayer(Backend& inner, const Recording& recording, Options options);
@@ -32,12 +36,21 @@ public:
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
+    // Checks the game's checkpoint.
+    void GameOver() override;
 
-    // The verdict at the end of the replay, given the digest of how it ended: nothing when
-    // it matches the recording (or the recorded run did not end and every event was
-    // delivered), else what differs first.
+    // The run ended by a Quit: checks the recording's checkpoint of it, if it has one.
+    void Quit();
+    // The verdict at the end of the replay, given the digest of how it ended: nothing when it
+    // matches the recording (every checkpoint reached agreed, every event was delivered, and
+    // the end agrees or the recording has none), else what differs first.
     std::optional<std::string> Difference(const nlohmann::ordered_json& digest) const;
     bool RecordedRunEnded() const { return recording_.end.has_value(); }
+    // The checkpoints checked, and the games of the last of them.
+    std::size_t Checked() const { return next_checkpoint_; }
+    int64_t CheckedGames() const {
+        return next_checkpoint_ == 0 ? 0 : recording_.checkpoints[next_checkpoint_ - 1].games;
+    }
     // The viewer stopped the replay before the recording's end (a key, a click, the close
     // button, a signal).
     bool Stopped() const { return stopped_; }
@@ -61,9 +74,15 @@ private:
     // it covers (a move, a press and a release of the same buttons are one click).
     std::string Describe(std::size_t first, std::size_t& used) const;
 
+    // Checks the state against the next checkpoint of the recording, if there is one.
+    void Check();
+
     const Recording& recording_;
     Options options_;
     std::size_t next_ = 0;  // the next event to deliver
+    std::size_t next_checkpoint_ = 0;
+    int64_t games_ = 0;
+    std::optional<std::string> difference_;  // at the first checkpoint that differs
     static constexpr int kMaxEmptyWaits = 100'000;
     int empty_waits_ = 0;  // waits for input in a row that found no event
     int64_t clock_;
