@@ -137,14 +137,9 @@ Script ParseScript(std::string text) {
 }
 
 Script LoadScript(const std::filesystem::path& file) {
-    const std::string name = Escaped(file.string());
     std::string text;
-    switch (ReadWholeFile(file, kMaxScriptBytes, text)) {
-    case FileRead::Ok: break;
-    case FileRead::Unreadable: throw ScriptError("cannot read script " + name);
-    case FileRead::TooLong:
-        throw ScriptError("script " + name + " is longer than " + std::to_string(kMaxScriptBytes) + " bytes");
-    }
+    if (const std::string why = ReadWholeFile(file, kMaxScriptBytes, "script", text); !why.empty())
+        throw ScriptError(why);
     return ParseScript(std::move(text));
 }
 

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/host/escaped.h"
+
 namespace keno {
 
-FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t max_bytes, std::string& text) {
+std::string ReadWholeFile(const std::filesystem::path& file, std::size_t max_bytes, std::string_view kind,
+                          std::string& text) {
+    const std::string name = std::string(kind) + " " + Escaped(file.string());
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return FileRead::Unreadable;
+    if (fd < 0) return "cannot read " + name;
     // A file's text is read into room of its size: growing by doubling would take up to
     // twice as much.
     struct stat st {};
@@ -23,7 +27,8 @@ FileRead ReadWholeFile(const std::filesystem::path& file, std::size_t max_bytes,
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || text.size() + static_cast<std::size_t>(n) > max_bytes) {
             ::close(fd);
-            return n == 0 ? FileRead::Ok : n < 0 ? FileRead::Unreadable : FileRead::TooLong;
+            if (n == 0) return "";
+            return n < 0 ? "cannot read " + name : name + " is longer than " + std::to_string(max_bytes) + " bytes";
         }
         text.append(buffer, static_cast<std::size_t>(n));
     }

@@ -478,12 +478,8 @@ Recording ParseRecording(std::string_view text) {
 Recording LoadRecording(const std::filesystem::path& file) {
     const std::string name = Escaped(file.string());
     std::string text;
-    switch (ReadWholeFile(file, kMaxRecordingBytes, text)) {
-    case FileRead::Ok: break;
-    case FileRead::Unreadable: throw RecordingError("cannot read recording " + name);
-    case FileRead::TooLong:
-        throw RecordingError("recording " + name + " is longer than " + std::to_string(kMaxRecordingBytes) + " bytes");
-    }
+    if (const std::string why = ReadWholeFile(file, kMaxRecordingBytes, "recording", text); !why.empty())
+        throw RecordingError(why);
     try {
         return ParseRecording(text);
     } catch (const RecordingError& e) {
