@@ -4,7 +4,11 @@ the game. It plays a plan of segments (a set of picks, entered by keyboard, and 
 that many games with the sound on), samples the process's memory and open file descriptors
 as it runs, and recomputes the credits from the trace with credits_check.py.
 
-  soak/soak.py [--games 100000] [--segment 1000] [--keno build/keno] [--clock 86000]
+  soak/soak.py [--games 100000] [--segment 1000] [--keno build/keno] [--clock 86000] [--out DIR]
+
+With --out the run takes place in DIR and leaves there what two builds' runs are compared
+by, byte for byte: the trace, the state, the saved picks, a screenshot after each segment
+and at the end, and a recording of the session.
 
 Fails (exit status 1) when the credits disagree, the run does not end by the player's quit,
 the descriptors open late in the run differ from those open early, or, with --flat-memory MIB,
@@ -47,7 +51,8 @@ def picks_file(picks):
     return "".join(f"{n}\r\n" for n in lines)
 
 
-def script_of(plan):
+def script_of(plan, shots=None):
+    """The script of the plan; with `shots`, a folder, a screenshot there after each segment."""
     lines = []
     previous = None
     for i, segment in enumerate(plan["segments"]):
@@ -63,6 +68,8 @@ def script_of(plan):
                     lines.append("key Enter")
             lines += ["key B", f"key {segment['bet']}"]
         lines += ["key S"] * segment["games"]
+        if shots is not None:
+            lines.append(f"screenshot {shots / f'segment-{i}.png'}")
         previous = segment["picks"]
     lines.append("key Q")
     return "\n".join(lines) + "\n"
@@ -105,19 +112,25 @@ def main():
     ap.add_argument("--keno", default=str(REPO / "build" / "keno"))
     ap.add_argument("--clock", type=float, default=86000.0,
                     help="the timer at the start, in seconds after midnight (the default soon wraps)")
+    ap.add_argument("--out", metavar="DIR", help="run in DIR and keep the outputs there, with a screenshot and a recording")
     ap.add_argument("--flat-memory", type=float, metavar="MIB",
                     help="fail if the resident memory grows by more than MIB after the first tenth")
     args = ap.parse_args()
 
     plan = make_plan(args.games, args.segment, round(args.clock * 100))
-    with tempfile.TemporaryDirectory(prefix="keno-soak-") as work:
-        work = pathlib.Path(work)
+    with tempfile.TemporaryDirectory(prefix="keno-soak-") as temporary:
+        work = pathlib.Path(args.out or temporary)
+        work.mkdir(parents=True, exist_ok=True)
+        for kept in ["trace.jsonl", "state.json", "end.png", "session.rec", *work.glob("segment-*.png")]:
+            (work / kept).unlink(missing_ok=True)
         (work / "DUDE10.DAT").write_text(picks_file(plan["segments"][0]["picks"]), newline="")
-        (work / "soak.script").write_text(script_of(plan))
+        (work / "soak.script").write_text(script_of(plan, work if args.out else None))
         (work / "plan.json").write_text(json.dumps(plan))
         command = [args.keno, "--headless", "--script", str(work / "soak.script"), "--dir", str(work),
                    "--clock", f"{args.clock:.2f}", "--trace", str(work / "trace.jsonl"),
                    "--state", str(work / "state.json")]
+        if args.out:
+            command += ["--screenshot", str(work / "end.png"), "--record", str(work / "session.rec")]
         start = time.monotonic()
         process = subprocess.Popen(command)
         watch = Watch(process.pid, every=max(0.05, min(1.0, args.games / 100_000)))
@@ -134,11 +147,11 @@ def main():
     samples = watch.samples
     early = samples[len(samples) // 10] if samples else (0, 0, 0)
     # Descriptors: those open in the first and in the last sample taken while the trace was
-    # open, leaving out the files the game opens for a moment in its folder (the picks file
-    # and its new copy while it saves, the state file at the end), of which no sample may
-    # show more than two.
+    # open (and the recording, with --out), leaving out the files the game opens for a moment
+    # in its folder (the picks file and its new copy while it saves, the state file at the
+    # end), of which no sample may show more than two, and the screenshots of --out.
     def passing(fds):
-        return [f for f in fds if f.startswith(str(work)) and not f.endswith("trace.jsonl")]
+        return [f for f in fds if f.startswith(str(work)) and not f.endswith(("trace.jsonl", "session.rec", ".png"))]
     tracing = [[f for f in s[2] if f not in passing(s[2])] for s in samples
                if any(f.endswith("trace.jsonl") for f in s[2])]
     fds_early, fds_late = (tracing[0], tracing[-1]) if tracing else (None, None)

@@ -1,13 +1,16 @@
-// The game's fill against the reference fill: on random pages of every shape, and on every fill
-// of whole games played through the menus.
+// The game's fill against the reference fill: on random pages of every shape, on random pages
+// through the fill cache with prints between the fills, and on every fill of whole games played
+// through the menus.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "harness.h"
 #include "platform/fill.h"
+#include "platform/fill_cache.h"
 #include "reference/reference_fill.h"
 
 namespace keno {
@@ -20,8 +23,8 @@ struct RandomPage {
 
 // Pages of a few colours, the border as thick or thin as `border_share`, some with long runs of
 // one colour (as the board's cells are), so that both short and long runs are met.
-RandomPage MakePage(std::mt19937& rng) {
-    RandomPage p{std::uniform_int_distribution<int>(1, 70)(rng), std::uniform_int_distribution<int>(1, 40)(rng), {}};
+RandomPage MakePage(std::mt19937& rng, int width, int height) {
+    RandomPage p{width, height, {}};
     const int colors = std::uniform_int_distribution<int>(2, 5)(rng);
     const double border_share = std::uniform_real_distribution<double>(0.0, 0.6)(rng);
     const int stretch = std::uniform_int_distribution<int>(1, 24)(rng);
@@ -33,6 +36,11 @@ RandomPage MakePage(std::mt19937& rng) {
         p.pixels.push_back(pixel);
     }
     return p;
+}
+
+RandomPage MakePage(std::mt19937& rng) {
+    const int width = std::uniform_int_distribution<int>(1, 70)(rng);
+    return MakePage(rng, width, std::uniform_int_distribution<int>(1, 40)(rng));
 }
 
 TEST(FillDifferential, RandomPagesMatchTheReference) {
@@ -48,6 +56,76 @@ TEST(FillDifferential, RandomPagesMatchTheReference) {
         test::ReferenceSpanFill(expected.pixels, page.width, page.height, x, y, color, 14);
         ASSERT_EQ(page.pixels, expected.pixels) << "round " << round << ": " << page.width << " x " << page.height
                                                 << " page, seed " << x << ", " << y << ", colour " << int{color};
+    }
+}
+
+// A print's rows: one of a few shapes of set pixels (a blank, a solid block, a box that closes a
+// region, bars, a diagonal) in an ink, the rest 0; named by both.
+std::pair<uint32_t, std::array<uint64_t, FillCache::kBlock>> TestGlyph(int shape, uint8_t ink) {
+    static constexpr std::array<std::array<uint8_t, 8>, 6> kShapes = {{
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
+        {0xff, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xff},
+        {0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18, 0x18},
+        {0, 0, 0, 0xff, 0, 0, 0, 0},
+        {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+    }};
+    std::array<uint64_t, FillCache::kBlock> rows{};
+    for (int y = 0; y < FillCache::kBlock; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (kShapes[shape][y] & (0x80 >> x)) rows[y] |= uint64_t{ink} << (8 * x);
+    return {static_cast<uint32_t>(1 + shape * 256 + ink), rows};
+}
+
+// Fills from a few seeds again and again, as the game's are, with prints between them that
+// move the border or only recolour, the fill colour the border's at times, another border at
+// times, and the page read at random moments: the cached page always reads as the plain one.
+TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
+    std::mt19937 rng(24);
+    std::uniform_int_distribution<int> percent(0, 99);
+    for (int round = 0; round < 3000; ++round) {
+        const int width = FillCache::kBlock * std::uniform_int_distribution<int>(1, 12)(rng);
+        const int height = FillCache::kBlock * std::uniform_int_distribution<int>(1, 6)(rng);
+        RandomPage page = MakePage(rng, width, height);
+        if (percent(rng) < 50) {
+            // Boxes of yellow lines, as the board's, over pixels of a few colours.
+            const int across = std::uniform_int_distribution<int>(3, 24)(rng), down = std::uniform_int_distribution<int>(3, 24)(rng);
+            for (int i = 0; i < width * height; ++i) {
+                if (page.pixels[i] == 14) page.pixels[i] = 1;
+                if (i % width % across == 0 || i / width % down == 0) page.pixels[i] = 14;
+            }
+        }
+        test::CachedPageCheck check(width, height, page.pixels);
+        std::array<std::pair<int, int>, 4> seeds;
+        for (auto& seed : seeds)
+            seed = {std::uniform_int_distribution<int>(0, width - 1)(rng), std::uniform_int_distribution<int>(0, height - 1)(rng)};
+        // Prints made again and again at their places, as the game's fields are: block column
+        // and row, shape and ink.
+        std::array<std::array<int, 4>, 4> fields;
+        for (auto& field : fields)
+            field = {std::uniform_int_distribution<int>(0, width / FillCache::kBlock - 1)(rng),
+                     std::uniform_int_distribution<int>(0, height / FillCache::kBlock - 1)(rng),
+                     std::uniform_int_distribution<int>(0, 5)(rng), percent(rng) < 10 ? 14 : std::uniform_int_distribution<int>(0, 2)(rng)};
+        for (int step = 0; step < 60; ++step) {
+            const int what = percent(rng);
+            if (what < 60) {
+                auto [x, y] = seeds[std::uniform_int_distribution<std::size_t>(0, seeds.size() - 1)(rng)];
+                if (percent(rng) < 5) x = std::uniform_int_distribution<int>(-2, width + 1)(rng);
+                const uint8_t color = percent(rng) < 5 ? 14 : static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 2)(rng));
+                check.Fill(x, y, color, percent(rng) < 3 ? 3 : 14);
+            } else if (what < 90) {
+                std::array<int, 4> print = fields[std::uniform_int_distribution<std::size_t>(0, fields.size() - 1)(rng)];
+                if (percent(rng) < 50)
+                    print = {std::uniform_int_distribution<int>(0, width / FillCache::kBlock - 1)(rng),
+                             std::uniform_int_distribution<int>(0, height / FillCache::kBlock - 1)(rng),
+                             std::uniform_int_distribution<int>(0, 5)(rng), percent(rng) < 10 ? 14 : std::uniform_int_distribution<int>(0, 2)(rng)};
+                const auto [glyph, rows] = TestGlyph(print[2], static_cast<uint8_t>(print[3]));
+                check.Print(print[0], print[1], glyph, rows);
+            } else {
+                ASSERT_EQ(check.Compare(), "") << "round " << round;
+            }
+        }
+        ASSERT_EQ(check.Compare(), "") << "round " << round;
     }
 }
 

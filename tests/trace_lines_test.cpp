@@ -1,5 +1,5 @@
-// The trace's tone and beep lines, formatted directly, against the same lines written by the
-// JSON library; and when the trace reaches its file.
+// The trace's tone, beep and input lines, formatted directly, against the same lines written by
+// the JSON library; and when the trace reaches its file.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,25 @@ TEST(TraceLines, TonesAreWrittenAsTheJsonLibraryWritesThem) {
     EXPECT_EQ(ToneLine(0, 30000, 0.2), "{\"t_us\":0,\"tone\":30000,\"ticks\":0.2}\n");
 }
 
+// Tones one after another, the same again and changing, each line as a line of its own.
+TEST(TraceLines, ToneLinesAfterOneAnotherAreEachTheirOwnLine) {
+    const std::tuple<int64_t, int, double> tones[] = {{0, 550, 1},       {54945, 550, 1},    {109890, 30000, 0.5},
+                                                      {137362, 30000, 0.5}, {164835, 550, 0.5}, {192307, 550, 1},
+                                                      {247252, 37, 65535},  {0, 37, 0},         {-1, 37, 0.2}};
+    ToneLines lines;
+    std::string written, expected;
+    for (const auto& [t_us, hz, ticks] : tones) {
+        lines.Append(written, t_us, hz, ticks);
+        AppendToneLine(expected, t_us, hz, ticks);
+    }
+    // More pitches than it keeps, in turn.
+    for (int i = 0; i < 100; ++i) {
+        lines.Append(written, i, 100 + i % 11, 1 + i % 3 / 2.0);
+        AppendToneLine(expected, i, 100 + i % 11, 1 + i % 3 / 2.0);
+    }
+    EXPECT_EQ(written, expected);
+}
+
 // Other numbers in the same layout: fixed from 0.0001 up to 10^15, an exponent of at least two
 // digits outside, and the shortest digits that read back as the same number.
 TEST(TraceLines, OtherLengthsInTheSameLayout) {
@@ -68,6 +88,17 @@ TEST(TraceLines, BeepsAreWrittenAsTheJsonLibraryWritesThem) {
         std::string line;
         AppendBeepLine(line, t);
         EXPECT_EQ(line, nlohmann::ordered_json({{"t_us", t}, {"beep", true}}).dump() + '\n');
+    }
+}
+
+// A script's lines as they are, and any other text escaped as the library escapes it.
+TEST(TraceLines, InputsAreWrittenAsTheJsonLibraryWritesThem) {
+    const std::string lines[] = {"key a", "key <", "type ~!@#$%^&*()_+", "click 639 479 3", "key F12", "",
+                                 "key \"", "key \\", "key \t", std::string("key \x7f"), "key \xc3\xa9"};
+    for (const std::string& text : lines) {
+        std::string line;
+        AppendInputLine(line, 304945, text);
+        EXPECT_EQ(line, nlohmann::ordered_json({{"t_us", 304945}, {"input", text}}).dump() + '\n') << text;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/fill.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -50,6 +51,28 @@ public:
         : color_(color), border_(border), color_word_(kOnes * color), border_word_(kOnes * border) {}
 
     uint8_t Border() const { return border_; }
+
+    // The first border pixel at or after `x`, or `width`.
+    int RunEnd(const uint8_t* row, int x, int width) const {
+        for (; x + kWord <= width; x += kWord) {
+            const uint64_t borders = FirstZeroByte(LoadWord(row + x) ^ border_word_);
+            if (borders) return x + std::countr_zero(borders) / 8;
+        }
+        for (; x < width; ++x)
+            if (row[x] == border_) return x;
+        return width;
+    }
+
+    // The first pixel after the last border pixel before `x`, or 0.
+    int RunStart(const uint8_t* row, int x) const {
+        for (; x >= kWord; x -= kWord) {
+            const uint64_t v = LoadWord(row + x - kWord);
+            if (FirstZeroByte(v ^ border_word_)) return x - kWord + (63 - std::countl_zero(ZeroBytes(v ^ border_word_))) / 8 + 1;
+        }
+        for (; x > 0; --x)
+            if (row[x - 1] == border_) return x;
+        return 0;
+    }
 
     // The first pixel at or after `x` (before `end`) that is not the border, or `end`.
     int SkipBorder(const uint8_t* row, int x, int end) const {
@@ -126,10 +149,14 @@ struct Run {
 // Each run is coloured as it is scanned, when it is found, and the run it was found from is not
 // looked at again from it: a run is coloured whole, so a second look could only find it
 // unchanged, which spreads nothing.
-void SpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, uint8_t color, uint8_t border) {
-    if (x < 0 || x >= width || y < 0 || y >= height) return;
-    if (pixels[y * width + x] == border) return;
+FillBox SpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, uint8_t color, uint8_t border) {
+    FillBox box{height, -1, width, -1};
+    if (x < 0 || x >= width || y < 0 || y >= height) return box;
+    if (pixels[y * width + x] == border) return box;
     const RowScan scan(color, border);
+    const auto cover = [&](int ry, int left, int right) {
+        box = {std::min(box.top, ry), std::max(box.bottom, ry), std::min(box.left, left), std::max(box.right, right)};
+    };
     // Kept from fill to fill, so that a fill allocates nothing.
     thread_local std::vector<Run> runs;
     runs.clear();
@@ -143,6 +170,7 @@ void SpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, ui
             bool changed = false;
             const int start = i == left && i > 0 && row[i - 1] != scan.Border() ? scan.ColourFromStart(row, i, changed) : i;
             const int end = scan.ColourToEnd(row, i, width, changed);
+            cover(ry, start, end - 1);
             if (changed) runs.push_back({ry, start, end - 1, dy, from_left, from_right});
             i = end + 1;
         }
@@ -152,6 +180,7 @@ void SpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, ui
     bool changed = false;
     const int start = scan.ColourFromStart(row, x, changed);
     const int end = scan.ColourToEnd(row, x, width, changed);
+    cover(y, start, end - 1);
     // The first run spreads whether it changed or not.
     find_runs(y + 1, start, end - 1, 1, start, end - 1);
     find_runs(y - 1, start, end - 1, -1, start, end - 1);
@@ -172,6 +201,7 @@ void SpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, ui
             }
             bool changed = false;
             const int end = scan.ColourToEnd(next, r.left, width, changed);
+            cover(ny, r.left, end - 1);
             if (end <= r.right) {
                 if (changed) runs.push_back({ny, r.left, end - 1, r.dy, r.left, r.right});
                 find_runs(ny, end + 1, r.right, r.dy, r.left, r.right);
@@ -181,6 +211,45 @@ void SpanFill(std::span<uint8_t> pixels, int width, int height, int x, int y, ui
             r = {ny, r.left, end - 1, r.dy, r.left, r.right};
         }
     }
+    return box;
+}
+
+void RegionRuns(std::span<const uint8_t> pixels, int width, int height, int x, int y, uint8_t border,
+                std::vector<FillRun>& runs) {
+    runs.clear();
+    if (x < 0 || x >= width || y < 0 || y >= height) return;
+    if (pixels[y * width + x] == border) return;
+    const RowScan scan(border, border);
+    // The runs found so far in each row, as lists through `next`, so that each is taken once;
+    // `todo` holds those whose neighbours are still to be looked for.
+    thread_local std::vector<int> row_first, next, todo;
+    row_first.assign(height, -1);
+    next.clear();
+    todo.clear();
+    const auto add = [&](int ry, int left, int right) {
+        for (int i = row_first[ry]; i >= 0; i = next[i])
+            if (runs[i].left == left) return;
+        runs.push_back({ry, left, right});
+        next.push_back(row_first[ry]);
+        row_first[ry] = static_cast<int>(runs.size()) - 1;
+        todo.push_back(row_first[ry]);
+    };
+    const uint8_t* row = &pixels[y * width];
+    add(y, scan.RunStart(row, x), scan.RunEnd(row, x, width) - 1);
+    while (!todo.empty()) {
+        const FillRun r = runs[todo.back()];
+        todo.pop_back();
+        for (const int ny : {r.y - 1, r.y + 1}) {
+            if (ny < 0 || ny >= height) continue;
+            const uint8_t* near = &pixels[ny * width];
+            for (int i = scan.SkipBorder(near, r.left, r.right + 1); i <= r.right; i = scan.SkipBorder(near, i, r.right + 1)) {
+                const int end = scan.RunEnd(near, i, width);
+                add(ny, i == r.left ? scan.RunStart(near, i) : i, end - 1);
+                i = end + 1;
+            }
+        }
+    }
+    std::sort(runs.begin(), runs.end(), [](const FillRun& a, const FillRun& b) { return a.y != b.y ? a.y < b.y : a.left < b.left; });
 }
 
 }  // namespace keno

@@ -4,10 +4,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <cstring>
 
 #include "platform/error.h"
-#include "platform/fill.h"
 
 namespace keno {
 namespace {
@@ -64,6 +62,7 @@ void Page::SetTextGrid(int columns, int rows) {
 
 // The start-up's mode switch and clears follow one another on a page already blank.
 void Page::ClearPixels() {
+    fills_.Forget();
     if (!pixels_blank_) std::fill(pixels_.begin(), pixels_.end(), uint8_t{0});
     pixels_blank_ = true;
 }
@@ -106,27 +105,43 @@ void Page::Locate(std::optional<int> row, std::optional<int> column, std::option
 }
 
 void Page::PrintText(std::string_view text, bool line_end) {
-    for (unsigned char c : text) PutChar(c);
+    // Row by row: a character printed in the last column moves the cursor to the next line.
+    while (!text.empty()) {
+        const std::size_t fits = std::min(text.size(), static_cast<std::size_t>(columns_ - cursor_column_ + 1));
+        PrintInRow(text.substr(0, fits));
+        text.remove_prefix(fits);
+        if (cursor_column_ > columns_) LineEnd();
+    }
     if (line_end) LineEnd();
 }
 
 void Page::PrintNumber(int32_t n, bool line_end) { PrintText(ScreenNumber(n), line_end); }
 
-void Page::PutChar(unsigned char c) {
+void Page::PrintInRow(std::string_view text) {
     const int height = font_->height;
-    const int x0 = (cursor_column_ - 1) * 8;
     const int y0 = (cursor_row_ - 1) * height;
     // A glyph row is 8 pixels, written as one word: the ink where the glyph is set, 0 elsewhere.
     const uint64_t ink = uint64_t{0x0101010101010101} * static_cast<uint8_t>(color_);
-    for (int y = 0; y < height; ++y) {
-        const uint64_t row = kGlyphMasks[font_->rows[c][y]] & ink;
-        std::memcpy(&pixels_[(y0 + y) * kPageWidth + x0], &row, sizeof row);
+    // Names a block's rows: the glyph, its colour, the font and which 8 of its rows.
+    const uint32_t name = 1u << 16 | static_cast<uint32_t>(height == 16) << 14 | static_cast<uint32_t>(color_) << 8;
+    const int first = Cell(cursor_row_, cursor_column_);
+    int x = (cursor_column_ - 1) * 8;
+    for (std::size_t i = 0; i < text.size(); ++i, x += 8) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::array<uint8_t, 16>& glyph = font_->rows[c];
+        for (int top = 0; top < height; top += FillCache::kBlock) {
+            fills_.Overwrite(pixels_, x, y0 + top, name | static_cast<uint32_t>(top != 0) << 13 | c, [&] {
+                std::array<uint64_t, FillCache::kBlock> rows;
+                for (int y = 0; y < FillCache::kBlock; ++y) rows[y] = kGlyphMasks[glyph[top + y]] & ink;
+                return rows;
+            });
+        }
+        text_[first + i] = c;
+        ink_[first + i] = static_cast<uint8_t>(color_);
     }
     pixels_blank_ = false;
-    text_[Cell(cursor_row_, cursor_column_)] = c;
-    ink_[Cell(cursor_row_, cursor_column_)] = static_cast<uint8_t>(color_);
-    ++generation_;
-    if (++cursor_column_ > columns_) LineEnd();
+    generation_ += text.size();
+    cursor_column_ += static_cast<int>(text.size());
 }
 
 // The page never scrolls: a line end on the last row stays on that row.
@@ -144,7 +159,7 @@ void WatchPaints(PaintWatch* watch) { paint_watch = watch; }
 void Page::Paint(int x, int y, int color, int border) {
     Require(IsColor(color) && IsColor(border), "Paint");
     if (paint_watch) paint_watch->Before(*this, x, y, color, border);
-    SpanFill(pixels_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
+    fills_.Fill(pixels_, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
     pixels_blank_ = false;
     if (paint_watch) paint_watch->After(*this);
     ++generation_;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fill_cache.h"
 #include "platform/font.h"
 
 namespace keno {
@@ -79,8 +80,19 @@ public:
     void PrintNumber(int32_t n, bool line_end);
     void Paint(int x, int y, int color, int border);
 
-    uint8_t Pixel(int x, int y) const { return pixels_[y * kPageWidth + x]; }
-    std::span<const uint8_t> Pixels() const { return pixels_; }
+    uint8_t Pixel(int x, int y) const {
+        Settle();
+        return pixels_[y * kPageWidth + x];
+    }
+    std::span<const uint8_t> Pixels() const {
+        Settle();
+        return pixels_;
+    }
+    // Paints what the fills left to paint until the page is looked at (fill_cache.h): at each
+    // wait of the game, where a window shows the page, and at every read of its pixels.
+    void Settle() const {
+        if (!fills_.Settled()) fills_.Settle(pixels_);
+    }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
     int CursorRow() const { return cursor_row_; }
@@ -97,10 +109,13 @@ private:
     int Cell(int row, int column) const { return (row - 1) * columns_ + (column - 1); }
     void SetGrid(int columns, int rows, const Font& font);
     void ClearPixels();
-    void PutChar(unsigned char c);
+    // Prints `text` from the cursor on, all of it in the cursor's row; the cursor moves on.
+    void PrintInRow(std::string_view text);
     void LineEnd();
 
-    std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;
+    // Mutable for Settle: the pixels a read sees are those the page already stands for.
+    mutable std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;
+    mutable FillCache fills_{kPageWidth, kPageHeight};
     bool pixels_blank_ = true;  // every pixel 0, so that a clear has nothing to write
     std::vector<unsigned char> text_;
     std::vector<uint8_t> ink_;

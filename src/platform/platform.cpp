@@ -15,9 +15,12 @@ constexpr double kMaxSoundingTicks = 2048;
 
 int64_t TicksToMicros(double ticks) { return std::llround(ticks * 1'000'000.0 / kTicksPerSecond); }
 
-// Waits until the tone now sounding has ended and returns that moment.
+// Waits until the tone now sounding has ended and returns that moment. Every wait shows the
+// page as it is (a window presents it then), so the page is settled first, with a window to
+// show it or without.
 int64_t WaitForTone(Platform& p) {
     const int64_t start = std::max(p.backend.NowMicros(), p.tone_end_us);
+    p.page.Settle();
     p.backend.WaitUntil(start);
     return start;
 }
@@ -117,6 +120,7 @@ std::string ReadKey() {
     Platform& p = CurrentPlatform();
     if (p.keys.empty()) {
         if (!p.idle_poll.EmptyRead()) return "";
+        p.page.Settle();
         p.backend.WaitForInput();
         if (p.keys.empty()) return "";
     }
@@ -168,7 +172,10 @@ MouseRegisters MouseInterrupt(MouseRegisters registers) {
     Platform& p = CurrentPlatform();
     // A status call sees the events that came since the last wait (a button let go while
     // the game was busy); waiting until now lets them in without letting any time pass.
-    if (registers.ax == kMouseStatus) p.backend.WaitUntil(p.backend.NowMicros());
+    if (registers.ax == kMouseStatus) {
+        p.page.Settle();
+        p.backend.WaitUntil(p.backend.NowMicros());
+    }
     const MouseRegisters out = p.mouse.Call(registers);
     if (registers.ax == kMouseStatus && out.bx != 0) p.idle_poll.ButtonSeen();
     return out;

@@ -60,4 +60,33 @@ void FillCheck::After(const Page& page) {
                        std::to_string(i / kPageWidth);
 }
 
+CachedPageCheck::CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels)
+    : width_(width), height_(height), cached_(pixels), plain_(pixels), cache_(width, height) {}
+
+void CachedPageCheck::Fill(int x, int y, uint8_t color, uint8_t border) {
+    cache_.Fill(cached_, x, y, color, border);
+    ReferenceSpanFill(plain_, width_, height_, x, y, color, border);
+    done_ += "fill " + std::to_string(x) + "," + std::to_string(y) + " colour " + std::to_string(color) + " border " +
+             std::to_string(border) + "; ";
+}
+
+void CachedPageCheck::Print(int column, int row, uint32_t glyph, const std::array<uint64_t, FillCache::kBlock>& rows) {
+    const int x = column * FillCache::kBlock, y = row * FillCache::kBlock;
+    cache_.Overwrite(cached_, x, y, glyph, [&] { return rows; });
+    for (int i = 0; i < FillCache::kBlock; ++i)
+        for (int b = 0; b < 8; ++b) plain_[(y + i) * width_ + x + b] = static_cast<uint8_t>(rows[i] >> (8 * b));
+    done_ += "print " + std::to_string(glyph) + " at " + std::to_string(column) + "," + std::to_string(row) + "; ";
+}
+
+std::string CachedPageCheck::Compare() {
+    cache_.Settle(cached_);
+    done_ += "settle; ";
+    if (cached_ == plain_) return "";
+    std::size_t i = 0;
+    while (cached_[i] == plain_[i]) ++i;
+    return "on a " + std::to_string(width_) + " x " + std::to_string(height_) + " page the cached fills differ at x " +
+           std::to_string(i % width_) + ", y " + std::to_string(i / width_) + " (" + std::to_string(cached_[i]) +
+           " for " + std::to_string(plain_[i]) + ") after: " + done_;
+}
+
 }  // namespace keno::test

@@ -1,11 +1,13 @@
 #pragma once
-// The plain span fill that the game's fill is checked against, and a check that compares the
-// two on every fill of a page.
+// The plain span fill that the game's fill is checked against, a check that compares the two
+// on every fill of a page, and a page painted both through the fill cache and plainly.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/fill_cache.h"
 #include "platform/page.h"
 
 namespace keno::test {
@@ -34,6 +36,28 @@ public:
 private:
     std::vector<uint8_t> expected_;
     std::string arguments_;
+};
+
+// One page painted twice: through a FillCache, and plainly, every fill with the reference fill
+// and every print written at once. Whenever the cached page is settled, the two must be alike.
+class CachedPageCheck {
+public:
+    // `pixels` of a page `width` x `height`, both multiples of FillCache::kBlock.
+    CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels);
+
+    void Fill(int x, int y, uint8_t color, uint8_t border);
+    // Prints into the block at block column and row (column, row) the rows that `glyph` names;
+    // a glyph is always the same rows.
+    void Print(int column, int row, uint32_t glyph, const std::array<uint64_t, FillCache::kBlock>& rows);
+    // Settles the cached page: "" when it is like the plain one, or where it differs first,
+    // after which operations.
+    std::string Compare();
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> cached_, plain_;
+    FillCache cache_;
+    std::string done_;  // the operations so far
 };
 
 }  // namespace keno::test

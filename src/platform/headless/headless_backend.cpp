@@ -37,10 +37,10 @@ void HeadlessBackend::RunToNextInput() {
 // The trace reaches its file at every input wait, so that a reader following it sees each
 // wait's lines at once: what came before the wait (a fatal report's too, which waits for its
 // key) before the wait's screenshot and state lines, then the line delivered. And at the end
-// of the run.
+// of the run. A wait with no screenshot or state lines writes once.
 void HeadlessBackend::WaitForInput() {
     if (EndSignals::Pending()) throw ProgramEnd{};
-    FlushTrace();
+    if (next_ < script_.size() && !script_[next_].IsInput()) FlushTrace();
     RunToNextInput();
     if (next_ == script_.size()) {
         FlushTrace();
@@ -55,7 +55,7 @@ void HeadlessBackend::DeliverInput() {
     t_us_ = std::max(t_us_, Core().ToneEndMicros());
     if (line.kind == ScriptLine::Kind::Type) {
         const char c = line.text[typed_];
-        Trace({{"t_us", t_us_}, {"input", TypedKeyLine(c)}});
+        TraceInput(TypedKeyLine(c));
         Input().PushKey(std::string(1, c));
         if (++typed_ < line.text.size()) return;
         typed_ = 0;
@@ -63,7 +63,7 @@ void HeadlessBackend::DeliverInput() {
         return;
     }
     ++next_;
-    Trace({{"t_us", t_us_}, {"input", line.text}});
+    TraceInput(line.text);
     if (line.kind == ScriptLine::Kind::Key) {
         Input().PushKey(line.key);
     } else {
@@ -75,7 +75,7 @@ void HeadlessBackend::DeliverInput() {
 
 void HeadlessBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t) {
     if (!trace_) return;  // a run without a trace spends nothing on building its lines
-    AppendToneLine(lines_, start_us, hz, ticks);
+    tone_lines_.Append(lines_, start_us, hz, ticks);
     TraceLine();
 }
 
@@ -85,10 +85,9 @@ void HeadlessBackend::StartAlert(int64_t start_us) {
     TraceLine();
 }
 
-void HeadlessBackend::Trace(const nlohmann::ordered_json& event) {
+void HeadlessBackend::TraceInput(std::string_view line) {
     if (!trace_) return;
-    lines_ += event.dump();
-    lines_ += '\n';
+    AppendInputLine(lines_, t_us_, line);
     TraceLine();
 }
 

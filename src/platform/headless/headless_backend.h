@@ -8,12 +8,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/host/end_signals.h"
 #include "platform/host/output_file.h"
 #include "platform/headless/script.h"
+#include "platform/headless/trace_lines.h"
 
 namespace keno {
 
@@ -45,7 +47,7 @@ public:
 
     // Traces an input delivered by another than the script (a replay), as the script line
     // that would have delivered it.
-    void TraceInput(const std::string& line) { Trace({{"t_us", t_us_}, {"input", line}}); }
+    void TraceInput(std::string_view line);
 
     // The state dump: the game's fields, the clock and the text grid.
     nlohmann::json State() const;
@@ -53,8 +55,6 @@ public:
 private:
     // Runs the script's wait, state and screenshot lines up to the next input line.
     void RunToNextInput();
-    // One line of the trace, its fields in the order given.
-    void Trace(const nlohmann::ordered_json& event);
     // Lines are formatted onto the end of lines_ and go to the file's stream a block at a time.
     void TraceLine();
     // Sends the trace's lines so far to the file.
@@ -70,6 +70,7 @@ private:
     int64_t t_us_ = 0;
     std::optional<OutputFile> trace_;
     std::string lines_;
+    ToneLines tone_lines_;
     static constexpr std::size_t kTraceBlockBytes = 64 * 1024;
     GameFields game_fields_;
     EndSignals signals_;

@@ -1,8 +1,12 @@
 #include "platform/headless/trace_lines.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace keno {
@@ -13,16 +17,65 @@ namespace {
 constexpr int kMinExponent = -4;
 constexpr int kMaxExponent = 15;
 
-void AppendInteger(std::string& out, int64_t n) {
-    std::array<char, 24> text{};
-    const auto end = std::to_chars(text.data(), text.data() + text.size(), n).ptr;
-    out.append(text.data(), end);
-}
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// A line built in place, to be added to the trace at once: a tone line is at most about 90
+// characters, and the string it goes to grows by one append a line.
+class LineText {
+public:
+    LineText& operator+=(char c) {
+        *end_++ = c;
+        return *this;
+    }
+    LineText& operator+=(std::string_view s) { return append(s); }
+    LineText& append(std::string_view s) {
+        std::memcpy(end_, s.data(), s.size());
+        end_ += s.size();
+        return *this;
+    }
+    LineText& append(std::size_t count, char c) {
+        end_ = std::fill_n(end_, count, c);
+        return *this;
+    }
+    // Two digits at a time from the right, as std::to_chars writes them.
+    void AddInteger(int64_t n) {
+        uint64_t u = static_cast<uint64_t>(n);
+        if (n < 0) {
+            *end_++ = '-';
+            u = ~u + 1;
+        }
+        std::array<char, 20> digits;
+        char* first = digits.data() + digits.size();
+        for (; u >= 100; u /= 100) {
+            first -= 2;
+            std::memcpy(first, &kDigitPairs[2 * (u % 100)], 2);
+        }
+        if (u >= 10) {
+            first -= 2;
+            std::memcpy(first, &kDigitPairs[2 * u], 2);
+        } else {
+            *--first = static_cast<char>('0' + u);
+        }
+        append(std::string_view(first, static_cast<std::size_t>(digits.data() + digits.size() - first)));
+    }
+    std::string_view View() const { return {text_.data(), static_cast<std::size_t>(end_ - text_.data())}; }
+
+private:
+    std::array<char, 128> text_;
+    char* end_ = text_.data();
+};
 
 // Whole numbers that fit are integers, so the fixed layout always has a point inside.
-void AppendNumber(std::string& out, double v) {
+void AppendNumber(LineText& out, double v) {
     if (v == std::floor(v) && std::abs(v) < 0x1p63) {
-        AppendInteger(out, static_cast<int64_t>(v));
+        out.AddInteger(static_cast<int64_t>(v));
         return;
     }
     if (v < 0) {
@@ -59,26 +112,67 @@ void AppendNumber(std::string& out, double v) {
         out += 'e';
         out += exponent < 0 ? '-' : '+';
         if (std::abs(exponent) < 10) out += '0';
-        AppendInteger(out, std::abs(exponent));
+        out.AddInteger(std::abs(exponent));
     }
+}
+
+// What follows the time in a tone line.
+void AppendToneTail(LineText& line, int hz, double ticks) {
+    line += ",\"tone\":";
+    line.AddInteger(hz);
+    line += ",\"ticks\":";
+    AppendNumber(line, ticks);
+    line += "}\n";
 }
 
 }  // namespace
 
 void AppendToneLine(std::string& out, int64_t t_us, int hz, double ticks) {
-    out += "{\"t_us\":";
-    AppendInteger(out, t_us);
-    out += ",\"tone\":";
-    AppendInteger(out, hz);
-    out += ",\"ticks\":";
-    AppendNumber(out, ticks);
-    out += "}\n";
+    LineText line;
+    line += "{\"t_us\":";
+    line.AddInteger(t_us);
+    AppendToneTail(line, hz, ticks);
+    out += line.View();
+}
+
+void ToneLines::Append(std::string& out, int64_t t_us, int hz, double ticks) {
+    const auto known = std::ranges::find_if(tails_, [&](const Tail& t) { return t.hz == hz && t.ticks == ticks; });
+    Tail& tail = known != tails_.end() ? *known : tails_[next_++ % tails_.size()];
+    if (known == tails_.end()) {
+        LineText text;
+        AppendToneTail(text, hz, ticks);
+        tail = {hz, ticks, std::string(text.View())};
+    }
+    LineText line;
+    line += "{\"t_us\":";
+    line.AddInteger(t_us);
+    line += tail.text;
+    out += line.View();
 }
 
 void AppendBeepLine(std::string& out, int64_t t_us) {
-    out += "{\"t_us\":";
-    AppendInteger(out, t_us);
-    out += ",\"beep\":true}\n";
+    LineText line;
+    line += "{\"t_us\":";
+    line.AddInteger(t_us);
+    line += ",\"beep\":true}\n";
+    out += line.View();
+}
+
+void AppendInputLine(std::string& out, int64_t t_us, std::string_view line) {
+    // The characters that JSON writes as they are.
+    const bool plain = std::ranges::all_of(line, [](char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; });
+    if (!plain) {
+        out += nlohmann::ordered_json({{"t_us", t_us}, {"input", std::string(line)}}).dump();
+        out += '\n';
+        return;
+    }
+    LineText start;
+    start += "{\"t_us\":";
+    start.AddInteger(t_us);
+    start += ",\"input\":\"";
+    out += start.View();
+    out += line;
+    out += "\"}\n";
 }
 
 }  // namespace keno

@@ -1,0 +1,338 @@
+#include "platform/fill_cache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace keno {
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
+
+// Past this many regions every one is dropped (the game has about a hundred).
+constexpr std::size_t kMaxRegions = 512;
+constexpr int kSlotBits = 11;
+constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
+static_assert(kSlots >= 2 * kMaxRegions);
+
+// The high bit of every byte of `v` that is 0.
+uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
+
+// The colour of all `n` pixels from `p`, or -1 when they are not all one.
+int16_t RunColor(const uint8_t* p, int n) {
+    const uint8_t c = p[0];
+    const uint64_t word = kOnes * c;
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (LoadWord(p + i) != word) return -1;
+    for (; i < n; ++i)
+        if (p[i] != c) return -1;
+    return c;
+}
+
+uint32_t Slot(int x, int y) {
+    return ((static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x)) * 2654435761u) >> (32 - kSlotBits);
+}
+
+}  // namespace
+
+FillCache::FillCache(int width, int height)
+    : width_(width),
+      height_(height),
+      block_columns_(width / kBlock),
+      block_rows_(height / kBlock),
+      slots_(kSlots, 0),
+      printed_(static_cast<std::size_t>(block_columns_ * block_rows_), 0),
+      bordered_(printed_.size(), 0),
+      row_printed_(static_cast<std::size_t>(block_rows_), 0),
+      row_bordered_(row_printed_.size(), 0),
+      row_waiting_(row_printed_.size(), std::numeric_limits<uint32_t>::max()),
+      glyphs_(printed_.size(), 0) {}
+
+void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uint8_t border) {
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+    // Regions are known against one border, and a fill of the border colour moves it. The fills
+    // still to paint are of other colours than the border: against it the pixels waiting on
+    // them are as they will be.
+    if (border != border_ || color == border) {
+        Settle(pixels);
+        Forget();
+        border_ = border;
+    }
+    if (pixels[y * width_ + x] == border) return;
+    if (color == border) {
+        const FillBox box = SpanFill(pixels, width_, height_, x, y, color, border);
+        Painted(box.top, box.bottom, box.left, box.right);
+        return;
+    }
+    const int index = Find(x, y);
+    if (index >= 0 && Current(regions_[index])) {
+        regions_[index].misses = 0;
+        Replay(pixels, index, color);
+        return;
+    }
+    Settle(pixels);
+    const FillBox box = SpanFill(pixels, width_, height_, x, y, color, border);
+    Painted(box.top, box.bottom, box.left, box.right);
+    // The fill has coloured the region of every other seed inside it.
+    for (Region& r : regions_)
+        if (r.valid && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) r.valid = false;
+    // A region whose border has moved every time since it was last filled (a menu box, its
+    // labels blanked and printed again) is remembered again only now and then.
+    if (index >= 0 && ++regions_[index].misses > 1 && regions_[index].misses % 16 != 0) return;
+    Remember(pixels, x, y, index);
+}
+
+int FillCache::Find(int x, int y) const {
+    for (uint32_t s = Slot(x, y);; s = (s + 1) % kSlots) {
+        const int index = slots_[s] - 1;
+        if (index < 0) return -1;
+        if (regions_[index].x == x && regions_[index].y == y) return index;
+    }
+}
+
+bool FillCache::Current(Region& r) {
+    if (!r.valid) return false;
+    // Its border pixels lie one pixel round its runs.
+    const int top = std::max(r.top - 1, 0) / kBlock, bottom = std::min(r.bottom + 1, height_ - 1) / kBlock;
+    const int left = std::max(r.left - 1, 0) / kBlock, right = std::min(r.right + 1, width_ - 1) / kBlock;
+    bool printed = false;
+    for (int by = top; by <= bottom; ++by) {
+        if (row_printed_[by] <= r.stamp) continue;
+        const std::size_t row = static_cast<std::size_t>(by * block_columns_);
+        if (row_bordered_[by] > r.stamp) {
+            for (int bx = left; bx <= right; ++bx) {
+                if (bordered_[row + bx] > r.stamp) {
+                    r.valid = false;
+                    return false;
+                }
+            }
+        }
+        for (int bx = left; bx <= right && !printed; ++bx) printed = printed_[row + bx] > r.stamp;
+    }
+    if (printed) {
+        r.uniform = kMixed;
+        std::fill(r.colors.begin(), r.colors.end(), kMixed);
+        r.shown = kMixed;
+    }
+    return true;
+}
+
+void FillCache::Replay(std::span<uint8_t> pixels, int index, uint8_t color) {
+    Region& r = regions_[index];
+    r.stamp = clock_;
+    if (r.uniform == color) return;  // every pixel has the colour: the fill changes nothing
+    if (r.uniform == kMixed && !Spreads(pixels, r, color)) return;
+    // The whole region takes the colour, painted when the page is next settled.
+    r.uniform = color;
+    if (r.shown == color) {
+        r.waiting = kMixed;
+        return;
+    }
+    r.waiting = color;
+    r.waiting_stamp = clock_;
+    for (int by = r.top / kBlock; by <= r.bottom / kBlock; ++by) row_waiting_[by] = settles_;
+    if (!r.listed) {
+        r.listed = true;
+        waiting_.push_back(index);
+    }
+}
+
+bool FillCache::Spreads(std::span<uint8_t> pixels, Region& r, uint8_t color) {
+    // The runs not known are read as the fill waiting on the region leaves them.
+    if (r.waiting != kMixed) Paint(pixels, r);
+    bool one_color = true;
+    for (std::size_t i = 0; i < r.runs.size(); ++i) {
+        const FillRun& run = r.runs[i];
+        if (r.colors[i] == kMixed) r.colors[i] = RunColor(&pixels[run.y * width_ + run.left], run.right - run.left + 1);
+        one_color = one_color && r.colors[i] == r.colors[0] && r.colors[i] != kMixed;
+    }
+    // Read from the pixels, so the pixels have that colour (as a blank print over blank
+    // leaves them).
+    if (one_color) r.shown = r.colors[0];
+    // The fill reaches the seed's run and every run next to one that it changes.
+    thread_local std::vector<char> reached;
+    thread_local std::vector<int> todo;
+    reached.assign(r.runs.size(), 0);
+    reached[r.seed_run] = 1;
+    todo.assign(1, r.seed_run);
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        if (i != r.seed_run && r.colors[i] == color) continue;
+        for (int k = r.link_start[i]; k < r.link_start[i + 1]; ++k) {
+            const int j = r.links[k];
+            if (!reached[j]) {
+                reached[j] = 1;
+                todo.push_back(j);
+            }
+        }
+    }
+    bool whole = true;
+    for (std::size_t i = 0; i < r.runs.size() && whole; ++i) whole = reached[i] || r.colors[i] == color;
+    if (whole) return true;
+    // Runs that it does not reach keep colours of their own.
+    for (std::size_t i = 0; i < r.runs.size(); ++i) {
+        if (!reached[i] || r.colors[i] == color) continue;
+        const FillRun& run = r.runs[i];
+        std::memset(&pixels[run.y * width_ + run.left], color, static_cast<std::size_t>(run.right - run.left + 1));
+        r.colors[i] = color;
+    }
+    Painted(r.top, r.bottom, r.left, r.right);
+    r.shown = kMixed;
+    return false;
+}
+
+void FillCache::Paint(std::span<uint8_t> pixels, Region& r) {
+    const uint8_t color = static_cast<uint8_t>(r.waiting);
+    const int first_column = r.left / kBlock, last_column = r.right / kBlock;
+    bool kept = false;  // a block printed after the fill keeps the print
+    // For a row of blocks printed into after the fill, the stretches of the others, from and
+    // to pixel x.
+    thread_local std::vector<int> open;
+    for (int by = r.top / kBlock; by <= r.bottom / kBlock; ++by) {
+        const int first = r.block_row_start[by - r.top / kBlock], last = r.block_row_start[by - r.top / kBlock + 1];
+        uint32_t* glyphs = &glyphs_[static_cast<std::size_t>(by * block_columns_)];
+        if (row_printed_[by] <= r.waiting_stamp) {
+            uint8_t* const page = pixels.data();
+            const int width = width_;
+            for (const FillRun* run = r.runs.data() + first; run != r.runs.data() + last; ++run)
+                std::memset(page + run->y * width + run->left, color, static_cast<std::size_t>(run->right - run->left + 1));
+            std::fill(glyphs + first_column, glyphs + last_column + 1, 0);
+            continue;
+        }
+        open.clear();
+        const uint32_t* blocks = &printed_[static_cast<std::size_t>(by * block_columns_)];
+        for (int bx = first_column; bx <= last_column; ++bx) {
+            if (blocks[bx] > r.waiting_stamp) {
+                kept = true;
+                continue;
+            }
+            glyphs[bx] = 0;
+            if (!open.empty() && open.back() == bx * kBlock) {
+                open.back() += kBlock;
+            } else {
+                open.push_back(bx * kBlock);
+                open.push_back(bx * kBlock + kBlock);
+            }
+        }
+        for (int i = first; i < last; ++i) {
+            const FillRun& run = r.runs[i];
+            for (std::size_t k = 0; k < open.size(); k += 2) {
+                const int from = std::max(open[k], run.left), to = std::min(open[k + 1], run.right + 1);
+                if (from < to) std::memset(&pixels[run.y * width_ + from], color, static_cast<std::size_t>(to - from));
+            }
+        }
+    }
+    r.shown = kept ? kMixed : color;
+    r.waiting = kMixed;
+}
+
+void FillCache::Settle(std::span<uint8_t> pixels) {
+    for (const int index : waiting_) {
+        Region& r = regions_[index];
+        r.listed = false;
+        if (r.waiting != kMixed) Paint(pixels, r);
+    }
+    waiting_.clear();
+    ++settles_;
+}
+
+void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int index) {
+    if (index < 0) {
+        if (regions_.size() == kMaxRegions) Forget();
+        index = static_cast<int>(regions_.size());
+        regions_.emplace_back().misses = 0;
+        uint32_t s = Slot(x, y);
+        while (slots_[s] != 0) s = (s + 1) % kSlots;
+        slots_[s] = index + 1;
+    }
+    Region& r = regions_[index];
+    r.x = x;
+    r.y = y;
+    RegionRuns(pixels, width_, height_, x, y, static_cast<uint8_t>(border_), r.runs);
+    const std::vector<FillRun>& runs = r.runs;
+    const int n = static_cast<int>(runs.size());
+    r.top = runs.front().y;
+    r.bottom = runs.back().y;
+    r.left = width_;
+    r.right = 0;
+    for (const FillRun& run : runs) {
+        r.left = std::min(r.left, run.left);
+        r.right = std::max(r.right, run.right);
+    }
+    // A run touches the runs it overlaps in the rows above and below; each row's runs lie in
+    // order, from row_start[row - top].
+    thread_local std::vector<int> row_start;
+    row_start.assign(static_cast<std::size_t>(r.bottom - r.top + 2), n);
+    for (int i = n - 1; i >= 0; --i) row_start[runs[i].y - r.top] = i;
+    for (int k = r.bottom - r.top; k >= 0; --k) row_start[k] = std::min(row_start[k], row_start[k + 1]);
+    r.link_start.assign(static_cast<std::size_t>(n + 1), 0);
+    r.links.clear();
+    r.colors.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const FillRun& run = runs[i];
+        r.link_start[i] = static_cast<int>(r.links.size());
+        if (run.y == y && run.left <= x && x <= run.right) r.seed_run = i;
+        for (const int near : {run.y - 1, run.y + 1}) {
+            if (near < r.top || near > r.bottom) continue;
+            for (int j = row_start[near - r.top]; j < row_start[near - r.top + 1]; ++j)
+                if (runs[j].left <= run.right && runs[j].right >= run.left) r.links.push_back(j);
+        }
+        r.colors[i] = RunColor(&pixels[run.y * width_ + run.left], run.right - run.left + 1);
+    }
+    r.link_start[n] = static_cast<int>(r.links.size());
+    r.block_row_start.assign(static_cast<std::size_t>(r.bottom / kBlock - r.top / kBlock + 2), n);
+    for (int i = n - 1; i >= 0; --i) r.block_row_start[runs[i].y / kBlock - r.top / kBlock] = i;
+    for (int k = r.bottom / kBlock - r.top / kBlock; k >= 0; --k)
+        r.block_row_start[k] = std::min(r.block_row_start[k], r.block_row_start[k + 1]);
+    r.uniform = r.colors[0];
+    for (const int16_t c : r.colors)
+        if (c != r.uniform) r.uniform = kMixed;
+    r.stamp = clock_;
+    r.valid = true;
+    r.waiting = kMixed;
+    r.listed = false;
+    r.shown = r.uniform;
+}
+
+void FillCache::Restart(std::span<uint8_t> pixels) {
+    Settle(pixels);
+    Forget();
+    std::fill(printed_.begin(), printed_.end(), 0);
+    std::fill(bordered_.begin(), bordered_.end(), 0);
+    std::fill(row_printed_.begin(), row_printed_.end(), 0);
+    std::fill(row_bordered_.begin(), row_bordered_.end(), 0);
+    clock_ = 0;
+}
+
+void FillCache::Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows) {
+    Stamp(pixels, x, y);
+    uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
+    if (border_ >= 0) {
+        const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);
+        uint64_t moved = 0;
+        for (int i = 0; i < kBlock; ++i)
+            moved |= ZeroBytes(LoadWord(p + i * width_) ^ border_word) ^ ZeroBytes(rows[i] ^ border_word);
+        if (moved) {
+            bordered_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)] = clock_;
+            row_bordered_[y / kBlock] = clock_;
+        }
+    }
+    for (int i = 0; i < kBlock; ++i) StoreWord(p + i * width_, rows[i]);
+}
+
+void FillCache::Painted(int top, int bottom, int left, int right) {
+    for (int by = top / kBlock; by <= bottom / kBlock; ++by)
+        std::fill_n(&glyphs_[static_cast<std::size_t>(by * block_columns_ + left / kBlock)], right / kBlock - left / kBlock + 1, 0);
+}
+
+void FillCache::Forget() {
+    std::fill(glyphs_.begin(), glyphs_.end(), 0);
+    regions_.clear();
+    std::fill(slots_.begin(), slots_.end(), 0);
+    waiting_.clear();
+}
+
+}  // namespace keno

@@ -1,0 +1,159 @@
+#pragma once
+// The page's fills, remembered. A fill of a region seen before, whose border is as it was and
+// whose colours are known, is not searched for again: its runs are painted from memory. And
+// that painting waits until the pixels are next looked at (a wait of the game, where a window
+// shows them, or a read), so that a region filled again, or printed over, before it is shown is
+// painted only as it ends up.
+//
+// The pixels after Settle are always those that SpanFill and the prints would have made:
+// - A region is known by its runs (RegionRuns) and is relied on only while nothing was printed
+//   over its border: prints are tracked by 8 x 8 blocks, each with the stamp of the last print
+//   into it and of the last print that changed which of its pixels are of the border colour.
+//   A fill from another seed into a region makes it unknown. Fills never change the border:
+//   a fill of the border colour, or with another border, forgets every region.
+// - Which runs a fill colours follows from its region's runs and, for each run, whether it has
+//   a pixel not of the fill colour: those spread, the others stop. Each run's colour is known
+//   from the fills before, or read from the pixels when a print may have changed it.
+// - A fill that colours the whole region waits; a print after it over a block of the region
+//   takes that block from it (a print replaces every pixel of its blocks).
+// - A print of the pixels a block shows already changes nothing, and is not even looked at
+//   when the block still shows the glyph that the same print left there.
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "platform/fill.h"
+
+namespace keno {
+
+// Eight pixels as a word, the first in the lowest byte.
+inline uint64_t LoadWord(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
+    }
+    return v;
+}
+
+inline void StoreWord(uint8_t* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (int i = 0; i < 8; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
+    }
+}
+
+class FillCache {
+public:
+    // Blocks of 8 x 8 pixels, so a grid cell of 8 x 8 or 8 x 16 pixels is one or two blocks.
+    static constexpr int kBlock = 8;
+
+    // `width` and `height` are multiples of kBlock.
+    FillCache(int width, int height);
+
+    // SpanFill on the pixels as they are once settled.
+    void Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uint8_t border);
+    // Prints the 8 x 8 block at (x, y), both multiples of kBlock: the rows that `make_rows`
+    // returns (8 words of 8 pixels, the leftmost in the lowest byte) replace all its pixels.
+    // `glyph`, not 0, names those rows (a glyph's block in a colour): a block that shows them
+    // already is not made or read again.
+    template <class MakeRows>
+    void Overwrite(std::span<uint8_t> pixels, int x, int y, uint32_t glyph, MakeRows make_rows) {
+        const std::size_t block = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
+        // The same pixels again (a blank over blank, the pay table printed again) change nothing,
+        // unless a fill waits to paint under them.
+        const bool waited_on = row_waiting_[y / kBlock] == settles_;
+        if (glyphs_[block] == glyph) {
+            if (waited_on) Stamp(pixels, x, y);
+            return;
+        }
+        const std::array<uint64_t, kBlock> rows = make_rows();
+        const uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
+        uint64_t differ = 0;
+        for (int i = 0; i < kBlock; ++i) differ |= LoadWord(p + i * width_) ^ rows[i];
+        glyphs_[block] = glyph;
+        if (differ) {
+            Write(pixels, x, y, rows);
+        } else if (waited_on) {
+            Stamp(pixels, x, y);
+        }
+    }
+    // Paints what the fills left to paint.
+    void Settle(std::span<uint8_t> pixels);
+    bool Settled() const { return waiting_.empty(); }
+    // The pixels were all set anew: every region and everything waiting is dropped.
+    void Forget();
+
+private:
+    struct Region {
+        int x, y;  // the seed
+        int top, bottom, left, right;
+        int seed_run;
+        std::vector<FillRun> runs;
+        // The first run in each row of blocks from the top one, and past the last.
+        std::vector<int> block_row_start;
+        // The runs next to run i, above and below: links[link_start[i]] to links[link_start[i + 1] - 1].
+        std::vector<int> link_start, links;
+        int uniform;                  // the colour of every pixel, or kMixed
+        std::vector<int16_t> colors;  // when not uniform, each run's colour; kMixed: not one, or not known
+        uint32_t stamp;               // what is known of it holds as of this stamp
+        bool valid;
+        int waiting;                  // the colour of a fill of the whole region still to paint, or kMixed
+        uint32_t waiting_stamp;
+        bool listed;                  // in waiting_
+        int misses;                   // fills in a row that found it changed
+        int shown;                    // the colour that all its pixels hold, if known, or kMixed
+    };
+    static constexpr int16_t kMixed = -1;
+
+    // The region seeded at (x, y), or -1.
+    int Find(int x, int y) const;
+    // Whether what is known of `r` still holds; a print into it makes its colours unknown.
+    bool Current(Region& r);
+    void Replay(std::span<uint8_t> pixels, int index, uint8_t color);
+    // For a region of mixed colours: whether the fill colours it whole; where it does not, the
+    // runs it reaches are painted at once.
+    bool Spreads(std::span<uint8_t> pixels, Region& r, uint8_t color);
+    // The region of (x, y) as the pixels now are, in slot `index` (-1: a new one).
+    void Remember(std::span<const uint8_t> pixels, int x, int y, int index);
+    // Paints the fill waiting on `r`.
+    void Paint(std::span<uint8_t> pixels, Region& r);
+    // Notes a print into the block at (x, y): stamps it.
+    void Stamp(std::span<uint8_t> pixels, int x, int y) {
+        if (clock_ == std::numeric_limits<uint32_t>::max()) Restart(pixels);
+        ++clock_;
+        printed_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)] = clock_;
+        row_printed_[y / kBlock] = clock_;
+    }
+    // The stamps are 32 bits: at the last, the page is settled, every region dropped and they
+    // start again from 0.
+    void Restart(std::span<uint8_t> pixels);
+    // Stamps the block at (x, y) and writes `rows` into it.
+    void Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows);
+    // The blocks of the rectangle no longer show a glyph: a fill has painted into them.
+    void Painted(int top, int bottom, int left, int right);
+
+    int width_, height_;
+    int block_columns_, block_rows_;
+    int border_ = -1;  // the border of every region remembered
+    std::vector<Region> regions_;
+    std::vector<int> slots_;  // open addressing by seed: a region's index + 1, or 0
+    std::vector<int> waiting_;
+    // Stamps of the last print into each block and into each row of blocks, and of the last that
+    // changed where the border is; 0: none.
+    uint32_t clock_ = 0;
+    std::vector<uint32_t> printed_, bordered_, row_printed_, row_bordered_;
+    // Settles so far, and for each row of blocks the count when a fill last waited on a region
+    // in it.
+    uint32_t settles_ = 0;
+    std::vector<uint32_t> row_waiting_;
+    std::vector<uint32_t> glyphs_;  // the glyph each block shows, as Overwrite names it, or 0
+};
+
+}  // namespace keno
