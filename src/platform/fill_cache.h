@@ -18,12 +18,14 @@
 //   takes that block from it (a print replaces every pixel of its blocks).
 // - A print of the pixels a block shows already changes nothing, and is not even looked at
 //   when the block still shows the glyph that the same print left there.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/fill.h"
@@ -84,6 +86,31 @@ public:
             Stamp(pixels, x, y);
         }
     }
+    // Overwrite of the blocks from (x, y) along the row, `rows` blocks deep, one column of them
+    // for each character of `text`, the block of character c at depth d named `glyphs + d | c`,
+    // for as many characters from the first as show their glyphs already (a field printed
+    // again, as the pay table is): how many those are.
+    std::size_t OverwriteShown(int x, int y, uint32_t glyphs, uint32_t depth_step, int rows, std::string_view text) {
+        const std::size_t first = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
+        std::size_t shown = 0;
+        for (; shown < text.size(); ++shown) {
+            const uint32_t c = static_cast<unsigned char>(text[shown]);
+            int d = 0;
+            while (d < rows && glyphs_[first + shown + static_cast<std::size_t>(d * block_columns_)] == ((glyphs + d * depth_step) | c)) ++d;
+            if (d < rows) break;
+        }
+        // One stamp for all: it orders them only against the fills before them.
+        if (shown == 0 || clock_ == std::numeric_limits<uint32_t>::max()) return shown;
+        bool stamped = false;
+        for (int d = 0; d < rows; ++d) {
+            if (row_waiting_[y / kBlock + d] != settles_) continue;
+            if (!stamped) ++clock_;
+            stamped = true;
+            std::fill_n(&printed_[first + static_cast<std::size_t>(d * block_columns_)], shown, clock_);
+            row_printed_[y / kBlock + d] = clock_;
+        }
+        return shown;
+    }
     // Paints what the fills left to paint.
     void Settle(std::span<uint8_t> pixels);
     bool Settled() const { return waiting_.empty(); }
@@ -94,6 +121,7 @@ private:
     struct Region {
         int x, y;  // the seed
         int top, bottom, left, right;
+        int near_top, near_bottom, near_left, near_right;  // the blocks of its runs and border
         int seed_run;
         std::vector<FillRun> runs;
         // The first run in each row of blocks from the top one, and past the last.
@@ -154,6 +182,9 @@ private:
     uint32_t settles_ = 0;
     std::vector<uint32_t> row_waiting_;
     std::vector<uint32_t> glyphs_;  // the glyph each block shows, as Overwrite names it, or 0
+    // Blocks of a region or its border: where a print that moves the border matters (a region
+    // remembered later is known as the pixels are then).
+    std::vector<uint8_t> watched_;
 };
 
 }  // namespace keno
