@@ -41,18 +41,23 @@ FillCache::FillCache(int width, int height)
     : width_(width),
       height_(height),
       block_columns_(width / kBlock),
-      block_rows_(height / kBlock),
-      slots_(kSlots, 0),
-      printed_(static_cast<std::size_t>(block_columns_ * block_rows_), 0),
-      bordered_(printed_.size(), 0),
-      row_printed_(static_cast<std::size_t>(block_rows_), 0),
-      row_bordered_(row_printed_.size(), 0),
-      row_waiting_(row_printed_.size(), std::numeric_limits<uint32_t>::max()),
-      glyphs_(printed_.size(), 0),
-      watched_(printed_.size(), 0) {}
+      block_rows_(height / kBlock) {}
+
+void FillCache::MakeTables() {
+    const std::size_t blocks = static_cast<std::size_t>(block_columns_ * block_rows_);
+    slots_ = Zeroed<int>(kSlots);
+    printed_ = Zeroed<uint32_t>(blocks);
+    bordered_ = Zeroed<uint32_t>(blocks);
+    row_printed_ = Zeroed<uint32_t>(static_cast<std::size_t>(block_rows_));
+    row_bordered_ = Zeroed<uint32_t>(static_cast<std::size_t>(block_rows_));
+    row_waiting_.assign(static_cast<std::size_t>(block_rows_), std::numeric_limits<uint32_t>::max());
+    glyphs_ = Zeroed<uint32_t>(blocks);
+    watched_ = Zeroed<uint8_t>(blocks);
+}
 
 void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uint8_t border) {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+    if (glyphs_.empty()) MakeTables();
     // Regions are known against one border, and a fill of the border colour moves it. The fills
     // still to paint are of other colours than the border: against it the pixels waiting on
     // them are as they will be.
@@ -247,6 +252,7 @@ void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int inde
         while (slots_[s] != 0) s = (s + 1) % kSlots;
         slots_[s] = index + 1;
     }
+    dirty_ = true;
     Region& r = regions_[index];
     r.x = x;
     r.y = y;
@@ -335,6 +341,8 @@ void FillCache::Painted(int top, int bottom, int left, int right) {
 }
 
 void FillCache::Forget() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::fill(glyphs_.begin(), glyphs_.end(), 0);
     std::fill(watched_.begin(), watched_.end(), 0);
     regions_.clear();
