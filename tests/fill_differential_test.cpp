@@ -3,6 +3,7 @@
 // through the menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -11,6 +12,8 @@
 #include "harness.h"
 #include "platform/fill.h"
 #include "platform/fill_cache.h"
+#include "platform/font.h"
+#include "platform/page.h"
 #include "reference/reference_fill.h"
 
 namespace keno {
@@ -126,6 +129,74 @@ TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
             }
         }
         ASSERT_EQ(check.Compare(), "") << "round " << round;
+    }
+}
+
+// The page itself, its prints and fills through the cache, against a plain page on which every
+// print is drawn glyph row by glyph row and every fill is the reference's: inside a yellow
+// frame, text of box lines, blanks, digits and letters in a few colours (yellow among them)
+// printed over and over in both grids, fills from a few seeds, the pixels read at random.
+TEST(FillDifferential, PagePrintsAndFillsMatchAPlainPage) {
+    std::mt19937 rng(2400);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const std::string alphabet = "\xb3\xc4\xda\xbf\xc0\xd9\xc5\xba\xcd   012 AB";
+    constexpr int kColumns = 18, kRows = 10;  // inside the frame, from row 2 and column 2
+    for (int round = 0; round < 200; ++round) {
+        Page page;
+        page.SetGraphicsMode();
+        const bool small = percent(rng) < 70;
+        if (small) page.SetTextGrid(80, 60);
+        const Font& font = small ? Font8x8() : Font8x16();
+        std::vector<uint8_t> plain(kPageWidth * kPageHeight, 0);
+        const auto print = [&](int row, int column, int color, const std::string& text) {
+            page.SetColor(color);
+            page.Locate(row, column);
+            page.PrintText(text, false);
+            for (std::size_t i = 0; i < text.size(); ++i)
+                for (int y = 0; y < font.height; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        plain[((row - 1) * font.height + y) * kPageWidth + (column - 1 + static_cast<int>(i)) * 8 + x] =
+                            font.rows[static_cast<unsigned char>(text[i])][y] & (0x80 >> x) ? static_cast<uint8_t>(color) : 0;
+        };
+        print(1, 1, 14, "\xda" + std::string(kColumns, '\xc4') + "\xbf");
+        for (int row = 2; row <= kRows + 1; ++row) print(row, 1, 14, "\xb3" + std::string(kColumns, ' ') + "\xb3");
+        print(kRows + 2, 1, 14, "\xc0" + std::string(kColumns, '\xc4') + "\xd9");
+        std::array<std::pair<int, int>, 3> seeds;
+        for (auto& seed : seeds)
+            seed = {std::uniform_int_distribution<int>(8, 8 * kColumns + 7)(rng), std::uniform_int_distribution<int>(font.height, font.height * (kRows + 1) - 1)(rng)};
+        // Fields printed again and again at their places, as the pay table is: row, column,
+        // colour and text.
+        struct Field {
+            int row, column, color;
+            std::string text;
+        };
+        const auto random_text = [&] {
+            std::string text(std::uniform_int_distribution<std::size_t>(1, 8)(rng), ' ');
+            for (char& c : text) c = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+            return text;
+        };
+        const auto random_field = [&] {
+            const std::string text = random_text();
+            return Field{std::uniform_int_distribution<int>(2, kRows + 1)(rng),
+                         std::uniform_int_distribution<int>(2, kColumns + 2 - static_cast<int>(text.size()))(rng),
+                         percent(rng) < 20 ? 14 : std::uniform_int_distribution<int>(0, 3)(rng), text};
+        };
+        std::array<Field, 3> fields = {random_field(), random_field(), random_field()};
+        for (int step = 0; step < 80; ++step) {
+            const int what = percent(rng);
+            if (what < 45) {
+                const auto [x, y] = seeds[std::uniform_int_distribution<std::size_t>(0, seeds.size() - 1)(rng)];
+                const int color = std::uniform_int_distribution<int>(0, 3)(rng);
+                page.Paint(x, y, color, 14);
+                test::ReferenceSpanFill(plain, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), 14);
+            } else if (what < 93) {
+                const Field field = percent(rng) < 50 ? fields[std::uniform_int_distribution<std::size_t>(0, fields.size() - 1)(rng)] : random_field();
+                print(field.row, field.column, field.color, field.text);
+            } else {
+                ASSERT_TRUE(std::ranges::equal(page.Pixels(), plain)) << "round " << round << ", step " << step;
+            }
+        }
+        ASSERT_TRUE(std::ranges::equal(page.Pixels(), plain)) << "round " << round;
     }
 }
 

@@ -41,17 +41,23 @@ FillCache::FillCache(int width, int height)
     : width_(width),
       height_(height),
       block_columns_(width / kBlock),
-      block_rows_(height / kBlock),
-      slots_(kSlots, 0),
-      printed_(static_cast<std::size_t>(block_columns_ * block_rows_), 0),
-      bordered_(printed_.size(), 0),
-      row_printed_(static_cast<std::size_t>(block_rows_), 0),
-      row_bordered_(row_printed_.size(), 0),
-      row_waiting_(row_printed_.size(), std::numeric_limits<uint32_t>::max()),
-      glyphs_(printed_.size(), 0) {}
+      block_rows_(height / kBlock) {}
+
+void FillCache::MakeTables() {
+    const std::size_t blocks = static_cast<std::size_t>(block_columns_ * block_rows_);
+    slots_ = Zeroed<int>(kSlots);
+    printed_ = Zeroed<uint32_t>(blocks);
+    bordered_ = Zeroed<uint32_t>(blocks);
+    row_printed_ = Zeroed<uint32_t>(static_cast<std::size_t>(block_rows_));
+    row_bordered_ = Zeroed<uint32_t>(static_cast<std::size_t>(block_rows_));
+    row_waiting_.assign(static_cast<std::size_t>(block_rows_), std::numeric_limits<uint32_t>::max());
+    glyphs_ = Zeroed<uint32_t>(blocks);
+    watched_ = Zeroed<uint8_t>(blocks);
+}
 
 void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uint8_t border) {
     if (x < 0 || x >= width_ || y < 0 || y >= height_) return;
+    if (glyphs_.empty()) MakeTables();
     // Regions are known against one border, and a fill of the border colour moves it. The fills
     // still to paint are of other colours than the border: against it the pixels waiting on
     // them are as they will be.
@@ -94,11 +100,9 @@ int FillCache::Find(int x, int y) const {
 
 bool FillCache::Current(Region& r) {
     if (!r.valid) return false;
-    // Its border pixels lie one pixel round its runs.
-    const int top = std::max(r.top - 1, 0) / kBlock, bottom = std::min(r.bottom + 1, height_ - 1) / kBlock;
-    const int left = std::max(r.left - 1, 0) / kBlock, right = std::min(r.right + 1, width_ - 1) / kBlock;
+    const int left = r.near_left, right = r.near_right;
     bool printed = false;
-    for (int by = top; by <= bottom; ++by) {
+    for (int by = r.near_top; by <= r.near_bottom; ++by) {
         if (row_printed_[by] <= r.stamp) continue;
         const std::size_t row = static_cast<std::size_t>(by * block_columns_);
         if (row_bordered_[by] > r.stamp) {
@@ -248,6 +252,7 @@ void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int inde
         while (slots_[s] != 0) s = (s + 1) % kSlots;
         slots_[s] = index + 1;
     }
+    dirty_ = true;
     Region& r = regions_[index];
     r.x = x;
     r.y = y;
@@ -283,6 +288,13 @@ void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int inde
         r.colors[i] = RunColor(&pixels[run.y * width_ + run.left], run.right - run.left + 1);
     }
     r.link_start[n] = static_cast<int>(r.links.size());
+    // Its border pixels lie one pixel round its runs.
+    r.near_top = std::max(r.top - 1, 0) / kBlock;
+    r.near_bottom = std::min(r.bottom + 1, height_ - 1) / kBlock;
+    r.near_left = std::max(r.left - 1, 0) / kBlock;
+    r.near_right = std::min(r.right + 1, width_ - 1) / kBlock;
+    for (int by = r.near_top; by <= r.near_bottom; ++by)
+        std::fill_n(&watched_[static_cast<std::size_t>(by * block_columns_ + r.near_left)], r.near_right - r.near_left + 1, 1);
     r.block_row_start.assign(static_cast<std::size_t>(r.bottom / kBlock - r.top / kBlock + 2), n);
     for (int i = n - 1; i >= 0; --i) r.block_row_start[runs[i].y / kBlock - r.top / kBlock] = i;
     for (int k = r.bottom / kBlock - r.top / kBlock; k >= 0; --k)
@@ -310,7 +322,7 @@ void FillCache::Restart(std::span<uint8_t> pixels) {
 void FillCache::Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows) {
     Stamp(pixels, x, y);
     uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
-    if (border_ >= 0) {
+    if (watched_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)]) {
         const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);
         uint64_t moved = 0;
         for (int i = 0; i < kBlock; ++i)
@@ -329,7 +341,10 @@ void FillCache::Painted(int top, int bottom, int left, int right) {
 }
 
 void FillCache::Forget() {
+    if (!dirty_) return;
+    dirty_ = false;
     std::fill(glyphs_.begin(), glyphs_.end(), 0);
+    std::fill(watched_.begin(), watched_.end(), 0);
     regions_.clear();
     std::fill(slots_.begin(), slots_.end(), 0);
     waiting_.clear();

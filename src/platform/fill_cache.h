@@ -18,15 +18,18 @@
 //   takes that block from it (a print replaces every pixel of its blocks).
 // - A print of the pixels a block shows already changes nothing, and is not even looked at
 //   when the block still shows the glyph that the same print left there.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/fill.h"
+#include "platform/zeroed_allocator.h"
 
 namespace keno {
 
@@ -65,6 +68,12 @@ public:
     // already is not made or read again.
     template <class MakeRows>
     void Overwrite(std::span<uint8_t> pixels, int x, int y, uint32_t glyph, MakeRows make_rows) {
+        if (glyphs_.empty()) {
+            // Before the first fill there is nothing to note.
+            const std::array<uint64_t, kBlock> rows = make_rows();
+            for (int i = 0; i < kBlock; ++i) StoreWord(&pixels[static_cast<std::size_t>((y + i) * width_ + x)], rows[i]);
+            return;
+        }
         const std::size_t block = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
         // The same pixels again (a blank over blank, the pay table printed again) change nothing,
         // unless a fill waits to paint under them.
@@ -78,11 +87,38 @@ public:
         uint64_t differ = 0;
         for (int i = 0; i < kBlock; ++i) differ |= LoadWord(p + i * width_) ^ rows[i];
         glyphs_[block] = glyph;
+        dirty_ = true;
         if (differ) {
             Write(pixels, x, y, rows);
         } else if (waited_on) {
             Stamp(pixels, x, y);
         }
+    }
+    // Overwrite of the blocks from (x, y) along the row, `rows` blocks deep, one column of them
+    // for each character of `text`, the block of character c at depth d named `glyphs + d | c`,
+    // for as many characters from the first as show their glyphs already (a field printed
+    // again, as the pay table is): how many those are.
+    std::size_t OverwriteShown(int x, int y, uint32_t glyphs, uint32_t depth_step, int rows, std::string_view text) {
+        if (glyphs_.empty()) return 0;
+        const std::size_t first = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
+        std::size_t shown = 0;
+        for (; shown < text.size(); ++shown) {
+            const uint32_t c = static_cast<unsigned char>(text[shown]);
+            int d = 0;
+            while (d < rows && glyphs_[first + shown + static_cast<std::size_t>(d * block_columns_)] == ((glyphs + d * depth_step) | c)) ++d;
+            if (d < rows) break;
+        }
+        // One stamp for all: it orders them only against the fills before them.
+        if (shown == 0 || clock_ == std::numeric_limits<uint32_t>::max()) return shown;
+        bool stamped = false;
+        for (int d = 0; d < rows; ++d) {
+            if (row_waiting_[y / kBlock + d] != settles_) continue;
+            if (!stamped) ++clock_;
+            stamped = true;
+            std::fill_n(&printed_[first + static_cast<std::size_t>(d * block_columns_)], shown, clock_);
+            row_printed_[y / kBlock + d] = clock_;
+        }
+        return shown;
     }
     // Paints what the fills left to paint.
     void Settle(std::span<uint8_t> pixels);
@@ -94,6 +130,7 @@ private:
     struct Region {
         int x, y;  // the seed
         int top, bottom, left, right;
+        int near_top, near_bottom, near_left, near_right;  // the blocks of its runs and border
         int seed_run;
         std::vector<FillRun> runs;
         // The first run in each row of blocks from the top one, and past the last.
@@ -124,6 +161,8 @@ private:
     void Remember(std::span<const uint8_t> pixels, int x, int y, int index);
     // Paints the fill waiting on `r`.
     void Paint(std::span<uint8_t> pixels, Region& r);
+    // Makes the tables, every one zero.
+    void MakeTables();
     // Notes a print into the block at (x, y): stamps it.
     void Stamp(std::span<uint8_t> pixels, int x, int y) {
         if (clock_ == std::numeric_limits<uint32_t>::max()) Restart(pixels);
@@ -139,21 +178,30 @@ private:
     // The blocks of the rectangle no longer show a glyph: a fill has painted into them.
     void Painted(int top, int bottom, int left, int right);
 
+    // The tables, made at the first fill (a run that fills nothing has none), start zero
+    // without being written.
+    template <class T>
+    using Zeroed = std::vector<T, ZeroedAllocator<T>>;
+
     int width_, height_;
     int block_columns_, block_rows_;
     int border_ = -1;  // the border of every region remembered
+    bool dirty_ = false;  // a region or a glyph's name noted since the last Forget
     std::vector<Region> regions_;
-    std::vector<int> slots_;  // open addressing by seed: a region's index + 1, or 0
+    Zeroed<int> slots_;  // open addressing by seed: a region's index + 1, or 0
     std::vector<int> waiting_;
     // Stamps of the last print into each block and into each row of blocks, and of the last that
     // changed where the border is; 0: none.
     uint32_t clock_ = 0;
-    std::vector<uint32_t> printed_, bordered_, row_printed_, row_bordered_;
+    Zeroed<uint32_t> printed_, bordered_, row_printed_, row_bordered_;
     // Settles so far, and for each row of blocks the count when a fill last waited on a region
     // in it.
     uint32_t settles_ = 0;
     std::vector<uint32_t> row_waiting_;
-    std::vector<uint32_t> glyphs_;  // the glyph each block shows, as Overwrite names it, or 0
+    Zeroed<uint32_t> glyphs_;  // the glyph each block shows, as Overwrite names it, or 0
+    // Blocks of a region or its border: where a print that moves the border matters (a region
+    // remembered later is known as the pixels are then).
+    Zeroed<uint8_t> watched_;
 };
 
 }  // namespace keno

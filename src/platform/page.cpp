@@ -124,21 +124,24 @@ void Page::PrintInRow(std::string_view text) {
     const uint64_t ink = uint64_t{0x0101010101010101} * static_cast<uint8_t>(color_);
     // Names a block's rows: the glyph, its colour, the font and which 8 of its rows.
     const uint32_t name = 1u << 16 | static_cast<uint32_t>(height == 16) << 14 | static_cast<uint32_t>(color_) << 8;
+    constexpr uint32_t kLowerHalf = 1u << 13;
     const int first = Cell(cursor_row_, cursor_column_);
-    int x = (cursor_column_ - 1) * 8;
-    for (std::size_t i = 0; i < text.size(); ++i, x += 8) {
+    const int x0 = (cursor_column_ - 1) * 8;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        i += fills_.OverwriteShown(x0 + static_cast<int>(i) * 8, y0, name, kLowerHalf, height / FillCache::kBlock, text.substr(i));
+        if (i == text.size()) break;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const std::array<uint8_t, 16>& glyph = font_->rows[c];
         for (int top = 0; top < height; top += FillCache::kBlock) {
-            fills_.Overwrite(pixels_, x, y0 + top, name | static_cast<uint32_t>(top != 0) << 13 | c, [&] {
+            fills_.Overwrite(pixels_, x0 + static_cast<int>(i) * 8, y0 + top, (name + (top != 0 ? kLowerHalf : 0)) | c, [&] {
                 std::array<uint64_t, FillCache::kBlock> rows;
                 for (int y = 0; y < FillCache::kBlock; ++y) rows[y] = kGlyphMasks[glyph[top + y]] & ink;
                 return rows;
             });
         }
-        text_[first + i] = c;
-        ink_[first + i] = static_cast<uint8_t>(color_);
     }
+    std::copy(text.begin(), text.end(), text_.begin() + first);
+    std::fill_n(ink_.begin() + first, text.size(), static_cast<uint8_t>(color_));
     pixels_blank_ = false;
     generation_ += text.size();
     cursor_column_ += static_cast<int>(text.size());

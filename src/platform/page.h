@@ -4,8 +4,6 @@
 // the fill is the row-by-row span fill whose boundaries are the board's yellow lines.
 #include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +13,7 @@
 
 #include "platform/fill_cache.h"
 #include "platform/font.h"
+#include "platform/zeroed_allocator.h"
 
 namespace keno {
 
@@ -22,32 +21,6 @@ inline constexpr int kPageWidth = 640;
 inline constexpr int kPageHeight = 480;
 
 class Page;
-
-// Memory that comes zeroed from the system (calloc): a new page is blank without its 300 KB
-// being written, and the game touches only the memory it draws on. Only for a vector made at
-// its size and never resized: an element a resize adds within the capacity would keep what
-// was there before.
-template <class T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) {}
-    T* allocate(std::size_t n) {
-        void* memory = std::calloc(n, sizeof(T));
-        if (!memory) throw std::bad_alloc();
-        return static_cast<T*>(memory);
-    }
-    void deallocate(T* memory, std::size_t) { std::free(memory); }
-    // A new element is left as calloc made it, zero; a copied one is copied.
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class Value>
-    void construct(U* element, Value&& value) {
-        ::new (static_cast<void*>(element)) U(std::forward<Value>(value));
-    }
-    bool operator==(const ZeroedAllocator&) const = default;
-};
 
 // Sees every Paint of every page, just before and just after the fill: a check can compare the
 // fill with another. One at a time, for checks only; the game sets none.
