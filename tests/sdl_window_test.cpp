@@ -92,6 +92,9 @@ Frame ReadFrame(SdlBackend& backend) {
 }
 
 void Resize(SdlBackend& backend, int width, int height) {
+    // The window is hidden until its first frame; a size set before it is shown may not reach
+    // the X server before the window does.
+    if (backend.PresentCount() == 0) backend.Present();
     SDL_SetWindowSize(backend.Window(), width, height);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(SDL_GetRenderer(backend.Window()), &w, &h);
