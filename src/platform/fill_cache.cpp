@@ -66,18 +66,19 @@ void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uin
         Forget();
         border_ = border;
     }
-    if (pixels[y * width_ + x] == border) return;
     if (color == border) {
         const FillBox box = SpanFill(pixels, width_, height_, x, y, color, border);
         Painted(box.top, box.bottom, box.left, box.right);
         return;
     }
+    // A region still as it was has its seed inside, off the border.
     const int index = Find(x, y);
     if (index >= 0 && Current(regions_[index])) {
         regions_[index].misses = 0;
         Replay(pixels, index, color);
         return;
     }
+    if (pixels[y * width_ + x] == border) return;
     Settle(pixels);
     const FillBox box = SpanFill(pixels, width_, height_, x, y, color, border);
     Painted(box.top, box.bottom, box.left, box.right);
@@ -225,7 +226,11 @@ void FillCache::Paint(std::span<uint8_t> pixels, Region& r) {
             const FillRun& run = r.runs[i];
             for (std::size_t k = 0; k < open.size(); k += 2) {
                 const int from = std::max(open[k], run.left), to = std::min(open[k + 1], run.right + 1);
-                if (from < to) std::memset(&pixels[run.y * width_ + from], color, static_cast<std::size_t>(to - from));
+                if (from >= to) continue;
+                // Short pieces beside the prints (the top box's edges) mostly have the colour
+                // already: looking costs less than painting.
+                uint8_t* piece = &pixels[run.y * width_ + from];
+                if (to - from > kBlock || RunColor(piece, to - from) != color) std::memset(piece, color, static_cast<std::size_t>(to - from));
             }
         }
     }
