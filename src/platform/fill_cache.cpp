@@ -37,11 +37,12 @@ uint32_t Slot(int x, int y) {
 
 }  // namespace
 
-FillCache::FillCache(int width, int height)
+FillCache::FillCache(int width, int height, uint32_t first_stamp)
     : width_(width),
       height_(height),
       block_columns_(width / kBlock),
-      block_rows_(height / kBlock) {}
+      block_rows_(height / kBlock),
+      clock_(first_stamp) {}
 
 void FillCache::MakeTables() {
     const std::size_t blocks = static_cast<std::size_t>(block_columns_ * block_rows_);
@@ -325,7 +326,7 @@ void FillCache::Restart(std::span<uint8_t> pixels) {
 }
 
 void FillCache::Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows) {
-    Stamp(pixels, x, y);
+    Stamp(x, y);
     uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
     if (watched_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)]) {
         const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);

@@ -57,8 +57,9 @@ public:
     // Blocks of 8 x 8 pixels, so a grid cell of 8 x 8 or 8 x 16 pixels is one or two blocks.
     static constexpr int kBlock = 8;
 
-    // `width` and `height` are multiples of kBlock.
-    FillCache(int width, int height);
+    // `width` and `height` are multiples of kBlock. The stamps start after `first_stamp` (a test
+    // starts them near their last, to see them start again).
+    FillCache(int width, int height, uint32_t first_stamp = 0);
 
     // SpanFill on the pixels as they are once settled.
     void Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uint8_t border);
@@ -74,12 +75,15 @@ public:
             for (int i = 0; i < kBlock; ++i) StoreWord(&pixels[static_cast<std::size_t>((y + i) * width_ + x)], rows[i]);
             return;
         }
+        // The stamps are 32 bits: at the last the page is settled before this print and they
+        // start again.
+        if (clock_ == std::numeric_limits<uint32_t>::max()) Restart(pixels);
         const std::size_t block = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
         // The same pixels again (a blank over blank, the pay table printed again) change nothing,
         // unless a fill waits to paint under them.
         const bool waited_on = row_waiting_[y / kBlock] == settles_;
         if (glyphs_[block] == glyph) {
-            if (waited_on) Stamp(pixels, x, y);
+            if (waited_on) Stamp(x, y);
             return;
         }
         const std::array<uint64_t, kBlock> rows = make_rows();
@@ -91,7 +95,7 @@ public:
         if (differ) {
             Write(pixels, x, y, rows);
         } else if (waited_on) {
-            Stamp(pixels, x, y);
+            Stamp(x, y);
         }
     }
     // Overwrite of the blocks from (x, y) along the row, `rows` blocks deep, one column of them
@@ -108,8 +112,9 @@ public:
             while (d < rows && glyphs_[first + shown + static_cast<std::size_t>(d * block_columns_)] == ((glyphs + d * depth_step) | c)) ++d;
             if (d < rows) break;
         }
-        // One stamp for all: it orders them only against the fills before them.
-        if (shown == 0 || clock_ == std::numeric_limits<uint32_t>::max()) return shown;
+        // One stamp for all: it orders them only against the fills before them. At the last
+        // stamp, Overwrite starts the stamps again.
+        if (shown == 0 || clock_ == std::numeric_limits<uint32_t>::max()) return 0;
         bool stamped = false;
         for (int d = 0; d < rows; ++d) {
             if (row_waiting_[y / kBlock + d] != settles_) continue;
@@ -164,14 +169,12 @@ private:
     // Makes the tables, every one zero.
     void MakeTables();
     // Notes a print into the block at (x, y): stamps it.
-    void Stamp(std::span<uint8_t> pixels, int x, int y) {
-        if (clock_ == std::numeric_limits<uint32_t>::max()) Restart(pixels);
+    void Stamp(int x, int y) {
         ++clock_;
         printed_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)] = clock_;
         row_printed_[y / kBlock] = clock_;
     }
-    // The stamps are 32 bits: at the last, the page is settled, every region dropped and they
-    // start again from 0.
+    // The page settled, every region dropped and the stamps from 0 again.
     void Restart(std::span<uint8_t> pixels);
     // Stamps the block at (x, y) and writes `rows` into it.
     void Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows);

@@ -60,8 +60,8 @@ void FillCheck::After(const Page& page) {
                        std::to_string(i / kPageWidth);
 }
 
-CachedPageCheck::CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels)
-    : width_(width), height_(height), cached_(pixels), plain_(pixels), cache_(width, height) {}
+CachedPageCheck::CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels, uint32_t first_stamp)
+    : width_(width), height_(height), cached_(pixels), plain_(pixels), cache_(width, height, first_stamp) {}
 
 void CachedPageCheck::Fill(int x, int y, uint8_t color, uint8_t border) {
     cache_.Fill(cached_, x, y, color, border);
