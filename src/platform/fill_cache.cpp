@@ -7,17 +7,12 @@
 namespace keno {
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101;
-constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
 
 // Past this many regions every one is dropped (the game has about a hundred).
 constexpr std::size_t kMaxRegions = 512;
 constexpr int kSlotBits = 11;
 constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
 static_assert(kSlots >= 2 * kMaxRegions);
-
-// The high bit of every byte of `v` that is 0.
-uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
 
 // The colour of all `n` pixels from `p`, or -1 when they are not all one.
 int16_t RunColor(const uint8_t* p, int n) {
@@ -323,22 +318,6 @@ void FillCache::Restart(std::span<uint8_t> pixels) {
     std::fill(row_printed_.begin(), row_printed_.end(), 0);
     std::fill(row_bordered_.begin(), row_bordered_.end(), 0);
     clock_ = 0;
-}
-
-void FillCache::Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows) {
-    Stamp(x, y);
-    uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
-    if (watched_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)]) {
-        const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);
-        uint64_t moved = 0;
-        for (int i = 0; i < kBlock; ++i)
-            moved |= ZeroBytes(LoadWord(p + i * width_) ^ border_word) ^ ZeroBytes(rows[i] ^ border_word);
-        if (moved) {
-            bordered_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)] = clock_;
-            row_bordered_[y / kBlock] = clock_;
-        }
-    }
-    for (int i = 0; i < kBlock; ++i) StoreWord(p + i * width_, rows[i]);
 }
 
 void FillCache::Painted(int top, int bottom, int left, int right) {

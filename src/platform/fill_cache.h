@@ -33,6 +33,14 @@
 
 namespace keno {
 
+inline constexpr uint64_t kOnes = 0x0101010101010101;
+
+// The high bit of every byte of `v` that is 0.
+inline uint64_t ZeroBytes(uint64_t v) {
+    constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
+    return ~(((v & kLowBits) + kLowBits) | v | kLowBits);
+}
+
 // Eight pixels as a word, the first in the lowest byte.
 inline uint64_t LoadWord(const uint8_t* p) {
     uint64_t v = 0;
@@ -63,16 +71,18 @@ public:
 
     // SpanFill on the pixels as they are once settled.
     void Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uint8_t border);
-    // Prints the 8 x 8 block at (x, y), both multiples of kBlock: the rows that `make_rows`
-    // returns (8 words of 8 pixels, the leftmost in the lowest byte) replace all its pixels.
+    // Prints the 8 x 8 block at (x, y), both multiples of kBlock: its rows `row(0)` to
+    // `row(7)` (words of 8 pixels, the leftmost in the lowest byte) replace all its pixels.
     // `glyph`, not 0, names those rows (a glyph's block in a colour): a block that shows them
     // already is not made or read again.
-    template <class MakeRows>
-    void Overwrite(std::span<uint8_t> pixels, int x, int y, uint32_t glyph, MakeRows make_rows) {
+    template <class Row>
+    void Overwrite(std::span<uint8_t> pixels, int x, int y, uint32_t glyph, Row row) {
+        uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
+        const std::size_t stride = static_cast<std::size_t>(width_);
         if (glyphs_.empty()) {
             // Before the first fill there is nothing to note.
-            const std::array<uint64_t, kBlock> rows = make_rows();
-            for (int i = 0; i < kBlock; ++i) StoreWord(&pixels[static_cast<std::size_t>((y + i) * width_ + x)], rows[i]);
+#pragma GCC unroll 8
+            for (int i = 0; i < kBlock; ++i, p += stride) StoreWord(p, row(i));
             return;
         }
         // The stamps are 32 bits: at the last the page is settled before this print and they
@@ -86,16 +96,33 @@ public:
             if (waited_on) Stamp(x, y);
             return;
         }
-        const std::array<uint64_t, kBlock> rows = make_rows();
-        const uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
-        uint64_t differ = 0;
-        for (int i = 0; i < kBlock; ++i) differ |= LoadWord(p + i * width_) ^ rows[i];
         glyphs_[block] = glyph;
         dirty_ = true;
-        if (differ) {
-            Write(pixels, x, y, rows);
-        } else if (waited_on) {
-            Stamp(x, y);
+        // Read, compare and write in one pass: rows alike are written alike. A block near no
+        // region needs no stamp unless a fill waits under it.
+        uint64_t differ = 0, moved = 0;
+        const bool watched = watched_[block] != 0;
+        if (watched) {
+            const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);
+#pragma GCC unroll 8
+            for (int i = 0; i < kBlock; ++i, p += stride) {
+                const uint64_t old = LoadWord(p), now = row(i);
+                differ |= old ^ now;
+                moved |= ZeroBytes(old ^ border_word) ^ ZeroBytes(now ^ border_word);
+                StoreWord(p, now);
+            }
+        } else {
+#pragma GCC unroll 8
+            for (int i = 0; i < kBlock; ++i, p += stride) {
+                const uint64_t old = LoadWord(p), now = row(i);
+                differ |= old ^ now;
+                StoreWord(p, now);
+            }
+        }
+        if ((differ && watched) || waited_on) Stamp(x, y);
+        if (moved) {
+            bordered_[block] = clock_;
+            row_bordered_[y / kBlock] = clock_;
         }
     }
     // Overwrite of the blocks from (x, y) along the row, `rows` blocks deep, one column of them
@@ -176,8 +203,6 @@ private:
     }
     // The page settled, every region dropped and the stamps from 0 again.
     void Restart(std::span<uint8_t> pixels);
-    // Stamps the block at (x, y) and writes `rows` into it.
-    void Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows);
     // The blocks of the rectangle no longer show a glyph: a fill has painted into them.
     void Painted(int top, int bottom, int left, int right);
 
