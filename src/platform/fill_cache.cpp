@@ -83,7 +83,7 @@ void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uin
         if (r.valid && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) r.valid = false;
     // A region whose border has moved every time since it was last filled (a menu box, its
     // labels blanked and printed again) is remembered again only now and then.
-    if (index >= 0 && ++regions_[index].misses > 1 && regions_[index].misses % 16 != 0) return;
+    if (index >= 0 && ++regions_[index].misses > 1 && regions_[index].misses % 64 != 0) return;
     Remember(pixels, x, y, index);
 }
 
