@@ -152,7 +152,7 @@ def main():
     # end), of which no sample may show more than two, and the screenshots of --out.
     def passing(fds):
         return [f for f in fds if f.startswith(str(work)) and not f.endswith(("trace.jsonl", "session.rec", ".png"))]
-    tracing = [[f for f in s[2] if f not in passing(s[2])] for s in samples
+    tracing = [[f for f in s[2] if f not in passing(s[2]) and not f.endswith(".png")] for s in samples
                if any(f.endswith("trace.jsonl") for f in s[2])]
     fds_early, fds_late = (tracing[0], tracing[-1]) if tracing else (None, None)
     most_passing = max((len(passing(s[2])) for s in samples), default=0)

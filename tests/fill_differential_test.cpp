@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -82,7 +83,8 @@ std::pair<uint32_t, std::array<uint64_t, FillCache::kBlock>> TestGlyph(int shape
 
 // Fills from a few seeds again and again, as the game's are, with prints between them that
 // move the border or only recolour, the fill colour the border's at times, another border at
-// times, and the page read at random moments: the cached page always reads as the plain one.
+// times, the page read at random moments and the stamps at times starting again: the cached
+// page always reads as the plain one.
 TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
     std::mt19937 rng(24);
     std::uniform_int_distribution<int> percent(0, 99);
@@ -98,7 +100,9 @@ TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
                 if (i % width % across == 0 || i / width % down == 0) page.pixels[i] = 14;
             }
         }
-        test::CachedPageCheck check(width, height, page.pixels);
+        // A tenth of the pages start the stamps near their last, so that they start again.
+        const uint32_t first_stamp = percent(rng) < 10 ? std::numeric_limits<uint32_t>::max() - 20 : 0;
+        test::CachedPageCheck check(width, height, page.pixels, first_stamp);
         std::array<std::pair<int, int>, 4> seeds;
         for (auto& seed : seeds)
             seed = {std::uniform_int_distribution<int>(0, width - 1)(rng), std::uniform_int_distribution<int>(0, height - 1)(rng)};
@@ -130,6 +134,18 @@ TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
         }
         ASSERT_EQ(check.Compare(), "") << "round " << round;
     }
+}
+
+// The stamps start again at a print of what a block shows, over a fill that waits to be
+// painted: the fill still lies under the print.
+TEST(FillDifferential, StampsStartAgainUnderAPrint) {
+    test::CachedPageCheck check(16, 8, std::vector<uint8_t>(16 * 8, 0), std::numeric_limits<uint32_t>::max() - 1);
+    const auto [glyph, rows] = TestGlyph(2, 1);
+    check.Fill(12, 4, 2, 14);
+    check.Print(0, 0, glyph, rows);
+    check.Fill(12, 4, 3, 14);
+    check.Print(0, 0, glyph, rows);
+    EXPECT_EQ(check.Compare(), "");
 }
 
 // The page itself, its prints and fills through the cache, against a plain page on which every

@@ -7,17 +7,12 @@
 namespace keno {
 namespace {
 
-constexpr uint64_t kOnes = 0x0101010101010101;
-constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
 
 // Past this many regions every one is dropped (the game has about a hundred).
 constexpr std::size_t kMaxRegions = 512;
 constexpr int kSlotBits = 11;
 constexpr uint32_t kSlots = uint32_t{1} << kSlotBits;
 static_assert(kSlots >= 2 * kMaxRegions);
-
-// The high bit of every byte of `v` that is 0.
-uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
 
 // The colour of all `n` pixels from `p`, or -1 when they are not all one.
 int16_t RunColor(const uint8_t* p, int n) {
@@ -37,11 +32,12 @@ uint32_t Slot(int x, int y) {
 
 }  // namespace
 
-FillCache::FillCache(int width, int height)
+FillCache::FillCache(int width, int height, uint32_t first_stamp)
     : width_(width),
       height_(height),
       block_columns_(width / kBlock),
-      block_rows_(height / kBlock) {}
+      block_rows_(height / kBlock),
+      clock_(first_stamp) {}
 
 void FillCache::MakeTables() {
     const std::size_t blocks = static_cast<std::size_t>(block_columns_ * block_rows_);
@@ -66,18 +62,19 @@ void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uin
         Forget();
         border_ = border;
     }
-    if (pixels[y * width_ + x] == border) return;
     if (color == border) {
         const FillBox box = SpanFill(pixels, width_, height_, x, y, color, border);
         Painted(box.top, box.bottom, box.left, box.right);
         return;
     }
+    // A region still as it was has its seed inside, off the border.
     const int index = Find(x, y);
     if (index >= 0 && Current(regions_[index])) {
         regions_[index].misses = 0;
         Replay(pixels, index, color);
         return;
     }
+    if (pixels[y * width_ + x] == border) return;
     Settle(pixels);
     const FillBox box = SpanFill(pixels, width_, height_, x, y, color, border);
     Painted(box.top, box.bottom, box.left, box.right);
@@ -86,7 +83,7 @@ void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uin
         if (r.valid && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom) r.valid = false;
     // A region whose border has moved every time since it was last filled (a menu box, its
     // labels blanked and printed again) is remembered again only now and then.
-    if (index >= 0 && ++regions_[index].misses > 1 && regions_[index].misses % 16 != 0) return;
+    if (index >= 0 && ++regions_[index].misses > 1 && regions_[index].misses % 64 != 0) return;
     Remember(pixels, x, y, index);
 }
 
@@ -225,7 +222,11 @@ void FillCache::Paint(std::span<uint8_t> pixels, Region& r) {
             const FillRun& run = r.runs[i];
             for (std::size_t k = 0; k < open.size(); k += 2) {
                 const int from = std::max(open[k], run.left), to = std::min(open[k + 1], run.right + 1);
-                if (from < to) std::memset(&pixels[run.y * width_ + from], color, static_cast<std::size_t>(to - from));
+                if (from >= to) continue;
+                // Short pieces beside the prints (the top box's edges) mostly have the colour
+                // already: looking costs less than painting.
+                uint8_t* piece = &pixels[run.y * width_ + from];
+                if (to - from > kBlock || RunColor(piece, to - from) != color) std::memset(piece, color, static_cast<std::size_t>(to - from));
             }
         }
     }
@@ -317,22 +318,6 @@ void FillCache::Restart(std::span<uint8_t> pixels) {
     std::fill(row_printed_.begin(), row_printed_.end(), 0);
     std::fill(row_bordered_.begin(), row_bordered_.end(), 0);
     clock_ = 0;
-}
-
-void FillCache::Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows) {
-    Stamp(pixels, x, y);
-    uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
-    if (watched_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)]) {
-        const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);
-        uint64_t moved = 0;
-        for (int i = 0; i < kBlock; ++i)
-            moved |= ZeroBytes(LoadWord(p + i * width_) ^ border_word) ^ ZeroBytes(rows[i] ^ border_word);
-        if (moved) {
-            bordered_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)] = clock_;
-            row_bordered_[y / kBlock] = clock_;
-        }
-    }
-    for (int i = 0; i < kBlock; ++i) StoreWord(p + i * width_, rows[i]);
 }
 
 void FillCache::Painted(int top, int bottom, int left, int right) {

@@ -33,6 +33,14 @@
 
 namespace keno {
 
+inline constexpr uint64_t kOnes = 0x0101010101010101;
+
+// The high bit of every byte of `v` that is 0.
+inline uint64_t ZeroBytes(uint64_t v) {
+    constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
+    return ~(((v & kLowBits) + kLowBits) | v | kLowBits);
+}
+
 // Eight pixels as a word, the first in the lowest byte.
 inline uint64_t LoadWord(const uint8_t* p) {
     uint64_t v = 0;
@@ -57,41 +65,64 @@ public:
     // Blocks of 8 x 8 pixels, so a grid cell of 8 x 8 or 8 x 16 pixels is one or two blocks.
     static constexpr int kBlock = 8;
 
-    // `width` and `height` are multiples of kBlock.
-    FillCache(int width, int height);
+    // `width` and `height` are multiples of kBlock. The stamps start after `first_stamp` (a test
+    // starts them near their last, to see them start again).
+    FillCache(int width, int height, uint32_t first_stamp = 0);
 
     // SpanFill on the pixels as they are once settled.
     void Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uint8_t border);
-    // Prints the 8 x 8 block at (x, y), both multiples of kBlock: the rows that `make_rows`
-    // returns (8 words of 8 pixels, the leftmost in the lowest byte) replace all its pixels.
+    // Prints the 8 x 8 block at (x, y), both multiples of kBlock: its rows `row(0)` to
+    // `row(7)` (words of 8 pixels, the leftmost in the lowest byte) replace all its pixels.
     // `glyph`, not 0, names those rows (a glyph's block in a colour): a block that shows them
     // already is not made or read again.
-    template <class MakeRows>
-    void Overwrite(std::span<uint8_t> pixels, int x, int y, uint32_t glyph, MakeRows make_rows) {
+    template <class Row>
+    void Overwrite(std::span<uint8_t> pixels, int x, int y, uint32_t glyph, Row row) {
+        uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
+        const std::size_t stride = static_cast<std::size_t>(width_);
         if (glyphs_.empty()) {
             // Before the first fill there is nothing to note.
-            const std::array<uint64_t, kBlock> rows = make_rows();
-            for (int i = 0; i < kBlock; ++i) StoreWord(&pixels[static_cast<std::size_t>((y + i) * width_ + x)], rows[i]);
+#pragma GCC unroll 8
+            for (int i = 0; i < kBlock; ++i, p += stride) StoreWord(p, row(i));
             return;
         }
+        // The stamps are 32 bits: at the last the page is settled before this print and they
+        // start again.
+        if (clock_ == std::numeric_limits<uint32_t>::max()) Restart(pixels);
         const std::size_t block = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
         // The same pixels again (a blank over blank, the pay table printed again) change nothing,
         // unless a fill waits to paint under them.
         const bool waited_on = row_waiting_[y / kBlock] == settles_;
         if (glyphs_[block] == glyph) {
-            if (waited_on) Stamp(pixels, x, y);
+            if (waited_on) Stamp(x, y);
             return;
         }
-        const std::array<uint64_t, kBlock> rows = make_rows();
-        const uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
-        uint64_t differ = 0;
-        for (int i = 0; i < kBlock; ++i) differ |= LoadWord(p + i * width_) ^ rows[i];
         glyphs_[block] = glyph;
         dirty_ = true;
-        if (differ) {
-            Write(pixels, x, y, rows);
-        } else if (waited_on) {
-            Stamp(pixels, x, y);
+        // Read, compare and write in one pass: rows alike are written alike. A block near no
+        // region needs no stamp unless a fill waits under it.
+        uint64_t differ = 0, moved = 0;
+        const bool watched = watched_[block] != 0;
+        if (watched) {
+            const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);
+#pragma GCC unroll 8
+            for (int i = 0; i < kBlock; ++i, p += stride) {
+                const uint64_t old = LoadWord(p), now = row(i);
+                differ |= old ^ now;
+                moved |= ZeroBytes(old ^ border_word) ^ ZeroBytes(now ^ border_word);
+                StoreWord(p, now);
+            }
+        } else {
+#pragma GCC unroll 8
+            for (int i = 0; i < kBlock; ++i, p += stride) {
+                const uint64_t old = LoadWord(p), now = row(i);
+                differ |= old ^ now;
+                StoreWord(p, now);
+            }
+        }
+        if ((differ && watched) || waited_on) Stamp(x, y);
+        if (moved) {
+            bordered_[block] = clock_;
+            row_bordered_[y / kBlock] = clock_;
         }
     }
     // Overwrite of the blocks from (x, y) along the row, `rows` blocks deep, one column of them
@@ -108,8 +139,9 @@ public:
             while (d < rows && glyphs_[first + shown + static_cast<std::size_t>(d * block_columns_)] == ((glyphs + d * depth_step) | c)) ++d;
             if (d < rows) break;
         }
-        // One stamp for all: it orders them only against the fills before them.
-        if (shown == 0 || clock_ == std::numeric_limits<uint32_t>::max()) return shown;
+        // One stamp for all: it orders them only against the fills before them. At the last
+        // stamp, Overwrite starts the stamps again.
+        if (shown == 0 || clock_ == std::numeric_limits<uint32_t>::max()) return 0;
         bool stamped = false;
         for (int d = 0; d < rows; ++d) {
             if (row_waiting_[y / kBlock + d] != settles_) continue;
@@ -164,17 +196,13 @@ private:
     // Makes the tables, every one zero.
     void MakeTables();
     // Notes a print into the block at (x, y): stamps it.
-    void Stamp(std::span<uint8_t> pixels, int x, int y) {
-        if (clock_ == std::numeric_limits<uint32_t>::max()) Restart(pixels);
+    void Stamp(int x, int y) {
         ++clock_;
         printed_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)] = clock_;
         row_printed_[y / kBlock] = clock_;
     }
-    // The stamps are 32 bits: at the last, the page is settled, every region dropped and they
-    // start again from 0.
+    // The page settled, every region dropped and the stamps from 0 again.
     void Restart(std::span<uint8_t> pixels);
-    // Stamps the block at (x, y) and writes `rows` into it.
-    void Write(std::span<uint8_t> pixels, int x, int y, const std::array<uint64_t, kBlock>& rows);
     // The blocks of the rectangle no longer show a glyph: a fill has painted into them.
     void Painted(int top, int bottom, int left, int right);
 

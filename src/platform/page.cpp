@@ -133,11 +133,8 @@ void Page::PrintInRow(std::string_view text) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const std::array<uint8_t, 16>& glyph = font_->rows[c];
         for (int top = 0; top < height; top += FillCache::kBlock) {
-            fills_.Overwrite(pixels_, x0 + static_cast<int>(i) * 8, y0 + top, (name + (top != 0 ? kLowerHalf : 0)) | c, [&] {
-                std::array<uint64_t, FillCache::kBlock> rows;
-                for (int y = 0; y < FillCache::kBlock; ++y) rows[y] = kGlyphMasks[glyph[top + y]] & ink;
-                return rows;
-            });
+            fills_.Overwrite(pixels_, x0 + static_cast<int>(i) * 8, y0 + top, (name + (top != 0 ? kLowerHalf : 0)) | c,
+                             [&](int y) { return kGlyphMasks[glyph[top + y]] & ink; });
         }
     }
     std::copy(text.begin(), text.end(), text_.begin() + first);

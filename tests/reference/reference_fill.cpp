@@ -60,8 +60,8 @@ void FillCheck::After(const Page& page) {
                        std::to_string(i / kPageWidth);
 }
 
-CachedPageCheck::CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels)
-    : width_(width), height_(height), cached_(pixels), plain_(pixels), cache_(width, height) {}
+CachedPageCheck::CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels, uint32_t first_stamp)
+    : width_(width), height_(height), cached_(pixels), plain_(pixels), cache_(width, height, first_stamp) {}
 
 void CachedPageCheck::Fill(int x, int y, uint8_t color, uint8_t border) {
     cache_.Fill(cached_, x, y, color, border);
@@ -72,7 +72,7 @@ void CachedPageCheck::Fill(int x, int y, uint8_t color, uint8_t border) {
 
 void CachedPageCheck::Print(int column, int row, uint32_t glyph, const std::array<uint64_t, FillCache::kBlock>& rows) {
     const int x = column * FillCache::kBlock, y = row * FillCache::kBlock;
-    cache_.Overwrite(cached_, x, y, glyph, [&] { return rows; });
+    cache_.Overwrite(cached_, x, y, glyph, [&](int i) { return rows[i]; });
     for (int i = 0; i < FillCache::kBlock; ++i)
         for (int b = 0; b < 8; ++b) plain_[(y + i) * width_ + x + b] = static_cast<uint8_t>(rows[i] >> (8 * b));
     done_ += "print " + std::to_string(glyph) + " at " + std::to_string(column) + "," + std::to_string(row) + "; ";

@@ -42,8 +42,9 @@ private:
 // and every print written at once. Whenever the cached page is settled, the two must be alike.
 class CachedPageCheck {
 public:
-    // `pixels` of a page `width` x `height`, both multiples of FillCache::kBlock.
-    CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels);
+    // `pixels` of a page `width` x `height`, both multiples of FillCache::kBlock; the cache's
+    // stamps start after `first_stamp`.
+    CachedPageCheck(int width, int height, const std::vector<uint8_t>& pixels, uint32_t first_stamp = 0);
 
     void Fill(int x, int y, uint8_t color, uint8_t border);
     // Prints into the block at block column and row (column, row) the rows that `glyph` names;
