@@ -171,33 +171,37 @@ mergeInto(LibraryManager.library, {
     // The worklet (keno_wave.js, beside the page) plays the blocks of samples that
     // keno_web_audio_block hands it. Until the browser lets the sound start (at the player's
     // first tap or key, which the game's first prompt asks for anyway), the notice line says
-    // so, unless there is no sound to start.
+    // so, unless there is no sound to start. The sound is set up once the first frame is on
+    // the screen (see keno_web_present): making an audio context takes the browser 5-15 ms,
+    // which the welcome need not wait for, and the game plays no tone before it.
     const tapForSound = "Tap to turn the sound on";
     const noSound = () => {
       w.node = null;
       Module.unnotice(tapForSound);
       Module.notice("No sound: this browser cannot play the tones; the game goes on silently.");
     };
-    try {
-      w.audio = new AudioContext({sampleRate: sample_rate, latencyHint: "interactive"});
-      w.soundOn = () => {
-        if (w.audio.state !== "running") return;
-        w.soundStarted = true;
-        Module.unnotice(tapForSound);
-      };
-      w.audio.addEventListener("statechange", w.soundOn);
-      // A context the browser lets play runs within moments; one that waits for a gesture
-      // stays suspended.
-      setTimeout(() => {
-        if (!w.soundStarted && w.node !== null && w.audio.state === "suspended") Module.notice(tapForSound);
-      }, 250);
-      w.audio.audioWorklet.addModule("keno_wave.js").then(() => {
-        w.node = new AudioWorkletNode(w.audio, "keno-wave", {numberOfInputs: 0, outputChannelCount: [1]});
-        w.node.connect(w.audio.destination);
-      }, noSound);
-    } catch (e) {
-      noSound();
-    }
+    w.setUpSound = () => {
+      try {
+        w.audio = new AudioContext({sampleRate: sample_rate, latencyHint: "interactive"});
+        w.soundOn = () => {
+          if (w.audio.state !== "running") return;
+          w.soundStarted = true;
+          Module.unnotice(tapForSound);
+        };
+        w.audio.addEventListener("statechange", w.soundOn);
+        // A context the browser lets play runs within moments; one that waits for a gesture
+        // stays suspended.
+        setTimeout(() => {
+          if (!w.soundStarted && w.node !== null && w.audio.state === "suspended") Module.notice(tapForSound);
+        }, 250);
+        w.audio.audioWorklet.addModule("keno_wave.js").then(() => {
+          w.node = new AudioWorkletNode(w.audio, "keno-wave", {numberOfInputs: 0, outputChannelCount: [1]});
+          w.node.connect(w.audio.destination);
+        }, noSound);
+      } catch (e) {
+        noSound();
+      }
+    };
   },
 
   // Whether a key event of KeyboardEvent.code `code` is a game key, and which.
@@ -236,6 +240,9 @@ mergeInto(LibraryManager.library, {
     w.show();
     if (w.touch) w.drawLoupe();
     w.frames++;
+    // After the first frame is painted: the animation frame comes before the paint, its
+    // timeout after it.
+    if (w.frames === 1) requestAnimationFrame(() => setTimeout(w.setUpSound));
     w.lastFrameAt = performance.now();
     if (w.firstFrames.length < 4) w.firstFrames.push(w.lastFrameAt);
   },
