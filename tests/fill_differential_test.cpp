@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -146,6 +147,20 @@ TEST(FillDifferential, StampsStartAgainUnderAPrint) {
     check.Fill(12, 4, 3, 14);
     check.Print(0, 0, glyph, rows);
     EXPECT_EQ(check.Compare(), "");
+}
+
+// A run painted by its few stores against memset: every length the stores cover and past the
+// first that goes to memset, from every alignment, with nothing beside it touched.
+TEST(FillDifferential, PaintRunColoursWhatMemsetDoes) {
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        for (std::size_t n = 0; n <= 40; ++n) {
+            std::array<uint8_t, 64> painted{}, expected{};
+            for (std::size_t i = 0; i < painted.size(); ++i) painted[i] = expected[i] = static_cast<uint8_t>(i % 7);
+            PaintRun(painted.data() + offset, n, 12);
+            std::memset(expected.data() + offset, 12, n);
+            ASSERT_EQ(painted, expected) << n << " pixels from " << offset;
+        }
+    }
 }
 
 // The page itself, its prints and fills through the cache, against a plain page on which every

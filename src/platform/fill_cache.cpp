@@ -177,7 +177,7 @@ bool FillCache::Spreads(std::span<uint8_t> pixels, Region& r, uint8_t color) {
     for (std::size_t i = 0; i < r.runs.size(); ++i) {
         if (!reached[i] || r.colors[i] == color) continue;
         const FillRun& run = r.runs[i];
-        std::memset(&pixels[run.y * width_ + run.left], color, static_cast<std::size_t>(run.right - run.left + 1));
+        PaintRun(&pixels[run.y * width_ + run.left], static_cast<std::size_t>(run.right - run.left + 1), color);
         r.colors[i] = color;
     }
     Painted(r.top, r.bottom, r.left, r.right);
@@ -199,7 +199,7 @@ void FillCache::Paint(std::span<uint8_t> pixels, Region& r) {
             uint8_t* const page = pixels.data();
             const int width = width_;
             for (const FillRun* run = r.runs.data() + first; run != r.runs.data() + last; ++run)
-                std::memset(page + run->y * width + run->left, color, static_cast<std::size_t>(run->right - run->left + 1));
+                PaintRun(page + run->y * width + run->left, static_cast<std::size_t>(run->right - run->left + 1), color);
             std::fill(glyphs + first_column, glyphs + last_column + 1, 0);
             continue;
         }
@@ -226,7 +226,7 @@ void FillCache::Paint(std::span<uint8_t> pixels, Region& r) {
                 // Short pieces beside the prints (the top box's edges) mostly have the colour
                 // already: looking costs less than painting.
                 uint8_t* piece = &pixels[run.y * width_ + from];
-                if (to - from > kBlock || RunColor(piece, to - from) != color) std::memset(piece, color, static_cast<std::size_t>(to - from));
+                if (to - from > kBlock || RunColor(piece, to - from) != color) PaintRun(piece, static_cast<std::size_t>(to - from), color);
             }
         }
     }

@@ -60,6 +60,29 @@ inline void StoreWord(uint8_t* p, uint64_t v) {
     }
 }
 
+// Colours `n` pixels from `p`. A fill's runs are mostly short (a slot's rows are a dozen
+// pixels, a cell's some forty), where a few overlapping stores cost less than a call to memset.
+inline void PaintRun(uint8_t* p, std::size_t n, uint8_t color) {
+    const uint64_t word = kOnes * color;  // the same in either byte order
+    if (n > 32) {
+        std::memset(p, color, n);
+    } else if (n >= 8) {
+        std::memcpy(p, &word, 8);
+        std::memcpy(p + n - 8, &word, 8);
+        if (n > 16) {
+            std::memcpy(p + 8, &word, 8);
+            std::memcpy(p + n - 16, &word, 8);
+        }
+    } else if (n >= 4) {
+        std::memcpy(p, &word, 4);
+        std::memcpy(p + n - 4, &word, 4);
+    } else if (n > 0) {
+        p[0] = color;
+        p[n / 2] = color;
+        p[n - 1] = color;
+    }
+}
+
 class FillCache {
 public:
     // Blocks of 8 x 8 pixels, so a grid cell of 8 x 8 or 8 x 16 pixels is one or two blocks.
