@@ -149,11 +149,12 @@ def main():
     # Descriptors: those open in the first and in the last sample taken while the trace was
     # open (and the recording, with --out), leaving out the files the game opens for a moment
     # in its folder (the picks file and its new copy while it saves, the state file at the
-    # end), of which no sample may show more than two, and the screenshots of --out.
+    # end), of which no sample may show more than two, the folder itself (a save reads it for
+    # the file's name and syncs it, with one or two descriptors), and the screenshots of --out.
     def passing(fds):
-        return [f for f in fds if f.startswith(str(work)) and not f.endswith(("trace.jsonl", "session.rec", ".png"))]
-    tracing = [[f for f in s[2] if f not in passing(s[2]) and not f.endswith(".png")] for s in samples
-               if any(f.endswith("trace.jsonl") for f in s[2])]
+        return [f for f in fds if f.startswith(str(work) + "/") and not f.endswith(("trace.jsonl", "session.rec", ".png"))]
+    tracing = [[f for f in s[2] if f not in passing(s[2]) and f != str(work) and not f.endswith(".png")]
+               for s in samples if any(f.endswith("trace.jsonl") for f in s[2])]
     fds_early, fds_late = (tracing[0], tracing[-1]) if tracing else (None, None)
     most_passing = max((len(passing(s[2])) for s in samples), default=0)
     report = {
