@@ -6,9 +6,11 @@ trace's own contract sets: the same trace's bytes written again by keno_trace_wr
 write at each input wait as the game writes them, and nothing else.
 
 Run from the source directory after a build:
-  python3 perf/trace_cost.py [--pairs 20] [--games 20000] [--cpu 4] [--dir DIR]
+  python3 perf/trace_cost.py [--pairs 20] [--games 20000] [--cpu 4] [--dir DIR] [--to-null]
 The traces are written in DIR (by default a new folder under the system's temporary folder),
-each to a new file, so that a run appends to a file as a player's run does.
+each to a new file, so that a run appends to a file as a player's run does. With --to-null they
+go to /dev/null instead: the game's own share of the cost, without the file system's (and
+without the floor, which has no file to write again).
 """
 import argparse
 import os
@@ -57,6 +59,7 @@ def main():
     ap.add_argument("--games", type=int, default=20_000)
     ap.add_argument("--cpu", type=int, default=min(4, os.cpu_count() - 1))
     ap.add_argument("--dir", help="where the runs take place and their traces are written")
+    ap.add_argument("--to-null", action="store_true", help="trace to /dev/null")
     args = ap.parse_args()
 
     work = args.dir or tempfile.mkdtemp(prefix="keno-trace-cost-")
@@ -70,7 +73,7 @@ def main():
         # Each run starts from the same picks file, as the game saves it when a run ends.
         with open(os.path.join(work, "DUDE10.DAT"), "wb") as f:
             f.write(picks)
-        trace = os.path.join(work, f"trace-{i}.jsonl")
+        trace = os.devnull if args.to_null else os.path.join(work, f"trace-{i}.jsonl")
         command = [KENO, "--headless", "--script", script, "--dir", work, "--clock", "86000.00"]
         return cpu_of(command + (["--trace", trace] if traced else []), args.cpu, work)
 
@@ -80,20 +83,23 @@ def main():
         order = [True, False] if i % 2 == 0 else [False, True]
         for side in order:
             (traced if side else untraced).append(run(side, i))
-        trace = os.path.join(work, f"trace-{i}.jsonl")
-        floors.append(writes_of(trace, args.cpu, work))
-        os.remove(trace)
+        if not args.to_null:
+            trace = os.path.join(work, f"trace-{i}.jsonl")
+            floors.append(writes_of(trace, args.cpu, work))
+            os.remove(trace)
 
     cpu = lambda runs: [u + s for u, s in runs]  # noqa: E731
     ratios = [t / u for t, u in zip(cpu(traced), cpu(untraced))]
     floor_ratios = [1 + f / u for f, u in zip(cpu(floors), cpu(untraced))]
     print(f"{args.games} games of 10 picks at a bet of 4, {args.pairs} pairs on CPU {args.cpu}, "
+          f"the traces to {'/dev/null' if args.to_null else 'files in ' + work}, "
           f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
     print(f"untraced: CPU {summary(cpu(untraced), ' s')}, system {summary([s for _, s in untraced], ' s')}")
     print(f"traced:   CPU {summary(cpu(traced), ' s')}, system {summary([s for _, s in traced], ' s')}")
     print(f"traced against untraced, pair by pair: {summary(ratios)}")
-    print(f"the trace's writes alone: CPU {summary(cpu(floors), ' s')}, system "
-          f"{summary([s for _, s in floors], ' s')}; 1 + that against untraced: {summary(floor_ratios)}")
+    if floors:
+        print(f"the trace's writes alone: CPU {summary(cpu(floors), ' s')}, system "
+              f"{summary([s for _, s in floors], ' s')}; 1 + that against untraced: {summary(floor_ratios)}")
     if not args.dir:
         shutil.rmtree(work)
 
