@@ -274,12 +274,13 @@ RunFile PicksFile(const Options& o) {
     return {"the picks file", TextFiles(o.setup.directory).Resolve(kPicksFile), o.setup.directory};
 }
 
-// The script or the recording played back, and the picks file.
-std::vector<RunFile> Inputs(const Options& o) {
+// The script or the recording played back, and the picks file (found in its folder by the
+// caller: finding it reads the folder).
+std::vector<RunFile> Inputs(const Options& o, RunFile picks) {
     std::vector<RunFile> files;
     if (o.script) files.push_back({"the script", *o.script});
     if (o.replay) files.push_back({"the recording played back", *o.replay});
-    files.push_back(PicksFile(o));
+    files.push_back(std::move(picks));
     return files;
 }
 
@@ -301,7 +302,7 @@ void CheckPaths(const Options& o) {
         if (file && (o.directory_given || !o.replay) && IsRunFile(*file, picks))
             throw UsageError{std::string(option) + " " + file->string() +
                              ": it is the picks file, which the game saves over"};
-    std::vector<RunFile> files = Inputs(o);
+    std::vector<RunFile> files = Inputs(o, picks);
     for (const auto& [option, file] : outputs) {
         if (!file) continue;
         if (const RunFile* same = SameAs(*file, files))
@@ -333,7 +334,8 @@ std::string Wrap(const std::string& text, std::size_t indent, std::size_t width)
 }  // namespace
 
 std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs) {
-    std::vector<RunFile> files = Inputs(o);
+    if (outputs.empty()) return std::nullopt;
+    std::vector<RunFile> files = Inputs(o, PicksFile(o));
     for (const auto& output : {o.screenshot, o.state, o.trace, o.record})
         if (output) files.push_back({"an output of the command line", *output});
     for (const ScriptOutput& output : outputs)
