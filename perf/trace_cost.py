@@ -49,6 +49,11 @@ def writes_of(trace, cpu, cwd):
     return float(user), float(system)
 
 
+def cpu(runs):
+    """User and system time added, run by run."""
+    return [user + system for user, system in runs]
+
+
 def summary(values, unit=""):
     return f"median {statistics.median(values):.3f}{unit} (min {min(values):.3f}, max {max(values):.3f})"
 
@@ -88,7 +93,6 @@ def main():
             floors.append(writes_of(trace, args.cpu, work))
             os.remove(trace)
 
-    cpu = lambda runs: [u + s for u, s in runs]  # noqa: E731
     ratios = [t / u for t, u in zip(cpu(traced), cpu(untraced))]
     floor_ratios = [1 + f / u for f, u in zip(cpu(floors), cpu(untraced))]
     print(f"{args.games} games of 10 picks at a bet of 4, {args.pairs} pairs on CPU {args.cpu}, "

@@ -15,6 +15,7 @@
 #include "board/menu_bar.h"
 #include "game/run.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/host/temporary_folder.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/session.h"
@@ -26,17 +27,14 @@ inline Field MainLabel(int n) { return LabelField(Box(n).main); }
 inline Field BetLabel(int n) { return LabelField(Box(n).bet); }
 inline Field PickLabel(int n) { return LabelField(Box(n).pick); }
 
+// A folder of the test's own, removed with all it holds at the end.
 class TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    const std::filesystem::path& path() const { return folder_.Path(); }
+    std::filesystem::path operator/(const std::string& name) const { return folder_.Path() / name; }
 
 private:
-    std::filesystem::path path_;
+    TemporaryFolder folder_;
 };
 
 std::string ReadFile(const std::filesystem::path& file);

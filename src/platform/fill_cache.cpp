@@ -7,7 +7,6 @@
 namespace keno {
 namespace {
 
-
 // Past this many regions every one is dropped (the game has about a hundred).
 constexpr std::size_t kMaxRegions = 512;
 constexpr int kSlotBits = 11;
@@ -28,6 +27,16 @@ int16_t RunColor(const uint8_t* p, int n) {
 
 uint32_t Slot(int x, int y) {
     return ((static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x)) * 2654435761u) >> (32 - kSlotBits);
+}
+
+// For `runs` in order of rows, the first run in each group of `group` rows from the top run's
+// group, and past the last: starts[k] to starts[k + 1] - 1 are group k's runs.
+void GroupStarts(const std::vector<FillRun>& runs, int group, std::vector<int>& starts) {
+    const int n = static_cast<int>(runs.size());
+    const int first = runs.front().y / group, last = runs.back().y / group;
+    starts.assign(static_cast<std::size_t>(last - first + 2), n);
+    for (int i = n - 1; i >= 0; --i) starts[runs[i].y / group - first] = i;
+    for (int k = last - first; k >= 0; --k) starts[k] = std::min(starts[k], starts[k + 1]);
 }
 
 }  // namespace
@@ -271,9 +280,7 @@ void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int inde
     // A run touches the runs it overlaps in the rows above and below; each row's runs lie in
     // order, from row_start[row - top].
     thread_local std::vector<int> row_start;
-    row_start.assign(static_cast<std::size_t>(r.bottom - r.top + 2), n);
-    for (int i = n - 1; i >= 0; --i) row_start[runs[i].y - r.top] = i;
-    for (int k = r.bottom - r.top; k >= 0; --k) row_start[k] = std::min(row_start[k], row_start[k + 1]);
+    GroupStarts(runs, 1, row_start);
     r.link_start.assign(static_cast<std::size_t>(n + 1), 0);
     r.links.clear();
     r.colors.resize(static_cast<std::size_t>(n));
@@ -296,10 +303,7 @@ void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int inde
     r.near_right = std::min(r.right + 1, width_ - 1) / kBlock;
     for (int by = r.near_top; by <= r.near_bottom; ++by)
         std::fill_n(&watched_[static_cast<std::size_t>(by * block_columns_ + r.near_left)], r.near_right - r.near_left + 1, 1);
-    r.block_row_start.assign(static_cast<std::size_t>(r.bottom / kBlock - r.top / kBlock + 2), n);
-    for (int i = n - 1; i >= 0; --i) r.block_row_start[runs[i].y / kBlock - r.top / kBlock] = i;
-    for (int k = r.bottom / kBlock - r.top / kBlock; k >= 0; --k)
-        r.block_row_start[k] = std::min(r.block_row_start[k], r.block_row_start[k + 1]);
+    GroupStarts(runs, kBlock, r.block_row_start);
     r.uniform = r.colors[0];
     for (const int16_t c : r.colors)
         if (c != r.uniform) r.uniform = kMixed;
