@@ -60,14 +60,23 @@ NoDisplay Unloadable(const fs::path& file, const std::string& why) {
     return NoDisplay("cannot load the window: " + file.string() + " " + why);
 }
 
-// Refuses `file` unless it is a whole module (or missing, which the loader reports). It is
-// opened without blocking, so that a FIFO in its place never holds the game up, and only a
-// regular file is read.
+// "FILE cannot be read: WHY", or "FILE is a loop of links ...".
+NoDisplay Unreadable(const fs::path& file, int error) {
+    return Unloadable(file, error == ELOOP ? LinkLoopText() : std::string("cannot be read: ") + std::strerror(error));
+}
+
+// Refuses `file` unless it is a whole module (or missing, which the loader reports). Only a
+// regular file is opened, and without blocking, so that a FIFO put in its place meanwhile
+// never holds the game up either.
 void CheckModule(const fs::path& file, const fs::path& executable) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw Unreadable(file, errno);
+    }
+    if (!S_ISREG(st.st_mode)) throw Unloadable(file, kDamagedModule);
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) return;
-    if (fd < 0 && errno == ELOOP) throw Unloadable(file, LinkLoopText());
-    if (fd < 0) throw Unloadable(file, std::string("cannot be read: ") + std::strerror(errno));
+    if (fd < 0) throw Unreadable(file, errno);
     const bool whole = WholeModule(fd, executable);
     ::close(fd);
     if (!whole) throw Unloadable(file, kDamagedModule);
