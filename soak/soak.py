@@ -2,22 +2,28 @@
 """The soak: one headless run of many games, watched from outside and checked apart from
 the game. It plays a plan of segments (a set of picks, entered by keyboard, and a bet, then
 that many games with the sound on), samples the process's memory and open file descriptors
-as it runs, and recomputes the credits from the trace with credits_check.py.
+as it runs, and recomputes the credits from the trace with credits_check.py. The game writes
+its trace into a FIFO that the soak reads, and the soak samples it after every --sample-every
+bytes, before it reads on: the game waits for the reader, so the samples are points of the
+run, the same on a fast machine and a slow one.
 
   soak/soak.py [--games 100000] [--segment 1000] [--keno build/keno] [--clock 86000] [--out DIR]
+               [--sample-every BYTES] [--flat-memory MIB]
 
 With --out the run takes place in DIR and leaves there what two builds' runs are compared
 by, byte for byte: the trace, the state, the saved picks, a screenshot after each segment
 and at the end, and a recording of the session.
 
 Fails (exit status 1) when the credits disagree, the run does not end by the player's quit,
-the descriptors open late in the run differ from those open early, or, with --flat-memory MIB,
+no sample saw the run with its trace open (a run too short for its --sample-every), the
+descriptors open late in the run differ from those open early, or, with --flat-memory MIB,
 the resident memory grows by more than MIB after the first tenth of the run.
 """
 import argparse
 import json
 import os
 import pathlib
+import select
 import subprocess
 import sys
 import tempfile
@@ -75,34 +81,64 @@ def script_of(plan, shots=None):
     return "\n".join(lines) + "\n"
 
 
-class Watch(threading.Thread):
+class Watch:
     """Samples a process's resident memory, its peak and its open descriptors."""
 
-    def __init__(self, pid, every):
-        super().__init__(daemon=True)
-        self.pid, self.every, self.samples, self.peak_kib = pid, every, [], 0
-        self.done = threading.Event()
+    def __init__(self, pid):
+        self.pid, self.samples, self.peak_kib = pid, [], 0
 
     def sample(self):
-        status = pathlib.Path(f"/proc/{self.pid}/status").read_text()
-        fields = dict(line.split(":", 1) for line in status.splitlines() if ":" in line)
-        rss = int(fields["VmRSS"].split()[0])
-        self.peak_kib = max(self.peak_kib, int(fields["VmHWM"].split()[0]))
-        fds = []
-        for fd in os.listdir(f"/proc/{self.pid}/fd"):
-            try:
-                fds.append(os.readlink(f"/proc/{self.pid}/fd/{fd}"))
-            except FileNotFoundError:
-                pass  # closed meanwhile
+        """Takes one sample, unless the process has ended."""
+        try:
+            status = pathlib.Path(f"/proc/{self.pid}/status").read_text()
+            fields = dict(line.split(":", 1) for line in status.splitlines() if ":" in line)
+            rss, peak = int(fields["VmRSS"].split()[0]), int(fields["VmHWM"].split()[0])
+            fds = []
+            for fd in os.listdir(f"/proc/{self.pid}/fd"):
+                try:
+                    fds.append(os.readlink(f"/proc/{self.pid}/fd/{fd}"))
+                except FileNotFoundError:
+                    pass  # closed meanwhile
+        except (FileNotFoundError, ProcessLookupError, PermissionError, KeyError):
+            return  # ended (an ended process that is not yet waited for has no memory)
+        self.peak_kib = max(self.peak_kib, peak)
         self.samples.append((time.monotonic(), rss, sorted(fds)))
 
-    def run(self):
-        while not self.done.is_set():
+
+def follow_trace(fifo, process, copy, every, watch):
+    """Copies the trace from the FIFO the game writes it into to `copy`, and samples the game
+    each time `every` more bytes have come, before reading on. The game cannot run further
+    ahead of the reader than the FIFO and its own buffers hold (about 130 KiB): it waits for
+    the reader. So a sample taken with more trace than that still to come is taken while the
+    run plays, with its trace open, whatever the speed of the machine; the samples are points
+    of the run, not moments. `fifo` is open for reading, without blocking, before the game
+    starts, as a FIFO nobody reads is refused. Returns the bytes copied."""
+    ended_r, ended_w = os.pipe()
+    waiter = threading.Thread(target=lambda: (process.wait(), os.close(ended_w)), daemon=True)
+    waiter.start()
+    copied, next_sample, opened, ended = 0, every, False, False
+    with open(copy, "wb") as out:
+        while True:
             try:
-                self.sample()
-            except (FileNotFoundError, ProcessLookupError, KeyError):
-                return
-            self.done.wait(self.every)
+                chunk = os.read(fifo, min(every, 1 << 16))
+            except BlockingIOError:
+                chunk = None  # the game has the trace open and nothing new in it
+            if chunk:
+                out.write(chunk)
+                copied, opened = copied + len(chunk), True
+                if copied >= next_sample:
+                    watch.sample()
+                    next_sample = copied + every
+                continue
+            # Nothing to read and no writer: the game closed its trace, or ended before it
+            # opened it (the FIFO shows no end before its first writer).
+            if chunk == b"" and (opened or ended):
+                break
+            ready, _, _ = select.select([fifo] + ([] if ended else [ended_r]), [], [])
+            ended = ended or ended_r in ready
+    waiter.join()
+    os.close(ended_r)
+    return copied
 
 
 def main():
@@ -113,6 +149,8 @@ def main():
     ap.add_argument("--clock", type=float, default=86000.0,
                     help="the timer at the start, in seconds after midnight (the default soon wraps)")
     ap.add_argument("--out", metavar="DIR", help="run in DIR and keep the outputs there, with a screenshot and a recording")
+    ap.add_argument("--sample-every", type=int, default=64 << 10, metavar="BYTES",
+                    help="sample the run each time this many more bytes of its trace have come (default 65536)")
     ap.add_argument("--flat-memory", type=float, metavar="MIB",
                     help="fail if the resident memory grows by more than MIB after the first tenth")
     args = ap.parse_args()
@@ -127,21 +165,23 @@ def main():
         (work / "soak.script").write_text(script_of(plan, work if args.out else None))
         (work / "plan.json").write_text(json.dumps(plan))
         command = [args.keno, "--headless", "--script", str(work / "soak.script"), "--dir", str(work),
-                   "--clock", f"{args.clock:.2f}", "--trace", str(work / "trace.jsonl"),
-                   "--state", str(work / "state.json")]
+                   "--clock", f"{args.clock:.2f}", "--state", str(work / "state.json")]
         if args.out:
             command += ["--screenshot", str(work / "end.png"), "--record", str(work / "session.rec")]
-        start = time.monotonic()
-        process = subprocess.Popen(command)
-        watch = Watch(process.pid, every=max(0.05, min(1.0, args.games / 100_000)))
-        watch.start()
-        status = process.wait()
-        seconds = time.monotonic() - start
-        watch.done.set()
-        watch.join()
+        with tempfile.TemporaryDirectory(prefix="keno-soak-trace-") as pipes:
+            fifo_path = pathlib.Path(pipes) / "trace.jsonl"
+            os.mkfifo(fifo_path)
+            fifo = os.open(fifo_path, os.O_RDONLY | os.O_NONBLOCK)
+            command += ["--trace", str(fifo_path)]
+            start = time.monotonic()
+            process = subprocess.Popen(command)
+            watch = Watch(process.pid)
+            trace_bytes = follow_trace(fifo, process, work / "trace.jsonl", args.sample_every, watch)
+            os.close(fifo)
+            status = process.wait()
+            seconds = time.monotonic() - start
 
         state = json.loads((work / "state.json").read_text())
-        trace_bytes = (work / "trace.jsonl").stat().st_size
         credits = credits_check.check(plan, work / "trace.jsonl", state)
 
     samples = watch.samples
@@ -165,14 +205,18 @@ def main():
         "rss_mib_at_the_end": round(samples[-1][1] / 1024, 1) if samples else None,
         "fds_early": len(fds_early) if fds_early is not None else None,
         "fds_late": len(fds_late) if fds_late is not None else None, "fds_late_open": fds_late,
-        "samples": len(samples), "trace_mib": round(trace_bytes / 2**20), "ended": state["ended"],
+        "samples": len(samples), "samples_with_the_trace_open": len(tracing), "trace_mib": round(trace_bytes / 2**20),
+        "ended": state["ended"],
         "exit_status": status, **credits,
     }
     print(json.dumps(report))
     failures = []
     if status != 0 or state["ended"] != "quit":
         failures.append(f"the run ended as {state['ended']} with exit status {status}")
-    if fds_early is None or fds_early != fds_late:
+    if fds_early is None:
+        failures.append(f"no sample saw the trace open: {trace_bytes} bytes of trace, a sample every "
+                        f"{args.sample_every} bytes")
+    elif fds_early != fds_late:
         failures.append(f"descriptors open early in the run: {fds_early}; late in it: {fds_late}")
     if most_passing > 2:
         failures.append(f"{most_passing} descriptors open at once in the game's folder")

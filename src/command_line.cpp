@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -114,7 +115,7 @@ struct OptionInfo {
 constexpr OptionInfo kOptions[] = {
     {"--dir", "DIR", Group::Play,
      "the folder of the saved picks file DUDE10.DAT (default: the working directory); "
-     "made at the first save if missing",
+     "made at the first save if missing (a link to a missing folder is refused)",
      [](Options& o, const std::string& v) {
          o.setup.directory = v;
          o.directory_given = true;
@@ -228,20 +229,34 @@ void CheckCombination(const Options& o, const Given& given) {
 }
 
 // Departure: --dir names a folder or where one can be made: not "" (which would read the
-// working directory's picks and fail every save), nor a path through a file.
+// working directory's picks and fail every save), nor a path through a file, a loop of links
+// or a link to nothing. The folder is made at the first save, but never where a dangling link
+// points: that is a folder elsewhere (on a drive not mounted, say), which a save must not make.
 void CheckDirectory(const fs::path& directory) {
     if (directory.empty()) throw UsageError{"--dir takes a folder, not ''"};
+    const auto refuse = [&](const fs::path& part, const std::string& why) {
+        throw UsageError{"--dir " + directory.string() + ": " + part.string() + " " + why};
+    };
     std::error_code ec;
+    std::optional<fs::path> looped;  // the shortest part of the path whose links loop
     for (fs::path p = directory; !p.empty(); p = p.parent_path()) {
         const fs::file_type type = fs::status(p, ec).type();
-        if (type == fs::file_type::not_found) {
-            if (p == p.parent_path()) break;
-            continue;
+        if (ec.value() == ELOOP) {
+            looped = p;
+        } else if (looped) {
+            break;
+        } else if (type == fs::file_type::not_found) {
+            if (fs::is_symlink(fs::symlink_status(p, ec)))
+                refuse(p, "is a link to " + FollowLinks(p, ec).string() + ", which is missing");
+        } else if (type == fs::file_type::directory || type == fs::file_type::unknown) {
+            break;
+        } else {
+            throw UsageError{"--dir " + directory.string() + ": " + (p == directory ? "" : p.string() + " is ") +
+                             "not a directory"};
         }
-        if (type == fs::file_type::directory || type == fs::file_type::unknown) break;
-        throw UsageError{"--dir " + directory.string() + ": " + (p == directory ? "" : p.string() + " is ") +
-                         "not a directory"};
+        if (p == p.parent_path()) break;
     }
+    if (looped) refuse(*looped, LinkLoopText());
 }
 
 // A file the run reads or writes, as a message names it.

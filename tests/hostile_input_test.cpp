@@ -4,6 +4,7 @@
 // new picks through the platform) and expects a report, an exit status and the picks file's
 // bytes.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -513,6 +514,31 @@ std::vector<HostileCase> Cases() {
         {"DirIsEmpty", OldPicks(), Play("key x\n", {"--dir", ""}), kUsage, "--dir takes a folder, not ''"},
         {"DirUnderAFile", OldPicks(), Play("key x\n", {"--dir", "DUDE10.DAT/sub"}), kUsage,
          "--dir DUDE10.DAT/sub: DUDE10.DAT is not a directory"},
+        {"DirIsALoopOfLinks",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_symlink("loop", s.game / "loop");
+         },
+         Play("key x\n", {"--dir", "loop/sub"}), kUsage,
+         "--dir loop/sub: loop is a loop of links (or more than 40 in a row)"},
+        {"DirIsMoreLinksInARowThanAreFollowed",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_directory(s.game / "real");
+             fs::create_symlink("real", s.game / "link0");
+             for (int i = 1; i <= 45; ++i)
+                 fs::create_symlink("link" + std::to_string(i - 1), s.game / ("link" + std::to_string(i)));
+         },
+         Play("key x\n", {"--dir", "link45"}), kUsage, "--dir link45: link45 is a loop of links"},
+        // A dangling link names a folder elsewhere (on a drive not mounted, say): the game
+        // refuses it rather than make that folder, or fail at the first save.
+        {"DirIsADanglingLink",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_symlink("gone/keno", s.game / "saves");
+         },
+         Play("key x\n", {"--dir", "saves/sub"}), kUsage, "--dir saves/sub: saves is a link to gone/keno, which is missing",
+         "DUDE10.DAT", {}, -1, Only({"DUDE10.DAT", "saves"})},
 
         // Signals and descriptors as the caller left them: a write past the file size limit
         // or into a closed pipe fails and is reported; a closed standard error is not taken
@@ -753,6 +779,72 @@ TEST_P(HeadlessEndSignal, EndsTheRunAsQuitDoes) {
 INSTANTIATE_TEST_SUITE_P(Signals, HeadlessEndSignal, testing::Values(SIGTERM, SIGHUP),
                          [](const testing::TestParamInfo<int>& info) { return std::string(sigabbrev_np(info.param)); });
 
+// A signal the run was started with ignored (nohup's SIGHUP, the SIGINT of a shell script's
+// background job) stays ignored: sent in the middle of the run, it lets the run play its
+// script to the end. Started with the default disposition, the same signal ends the run as
+// Quit does. The trace goes into a FIFO that the test reads only after sending the signal, and
+// the run holds far more trace than a FIFO takes, so the signal comes while the run plays.
+struct StartDisposition {
+    int signal;
+    bool ignored;
+};
+void PrintTo(const StartDisposition& d, std::ostream* out) {
+    *out << sigabbrev_np(d.signal) << (d.ignored ? " ignored" : " default");
+}
+
+class StartedWithSignal : public testing::TestWithParam<StartDisposition> {};
+
+TEST_P(StartedWithSignal, IgnoredStaysIgnoredAndTheDefaultEndsAsQuit) {
+    const auto [sig, ignored] = GetParam();
+    constexpr int kGames = 400;  // about 900 KiB of trace
+    Scene scene;
+    Picks(scene, kOld);
+    WriteFile(scene.outside / "script", "key x\nkey 1\n" + Repeat("key S\n", kGames));
+    const fs::path trace = scene.outside / "trace";
+    ASSERT_EQ(::mkfifo(trace.c_str(), 0644), 0);
+    const int fd = ::open(trace.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(sig, ignored ? SIG_IGN : SIG_DFL);
+        if (chdir(scene.game.path().c_str()) == 0)
+            execl(KENO_BINARY, KENO_BINARY, "--headless", "--mouse", "none", "--script",
+                  (scene.outside / "script").c_str(), "--state", (scene.outside / "state").c_str(), "--trace",
+                  trace.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    pollfd first{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&first, 1, 60'000), 1) << "the run wrote no trace";
+    kill(pid, sig);
+    ASSERT_EQ(fcntl(fd, F_SETFL, 0), 0);
+    std::string lines;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) lines.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    const std::optional<int> ended = test::WaitOrKill(pid, 10);
+    ASSERT_TRUE(ended.has_value()) << "the run did not end";
+    ASSERT_TRUE(WIFEXITED(*ended)) << "ended by signal " << WTERMSIG(*ended);
+    EXPECT_EQ(WEXITSTATUS(*ended), kOk);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(scene.outside / "state"))["ended"], ignored ? "script" : "quit");
+    std::size_t games = 0;
+    for (std::size_t at = 0; (at = lines.find("\"input\":\"key S\"", at)) != std::string::npos; ++at) ++games;
+    if (ignored) {
+        EXPECT_EQ(games, std::size_t{kGames});
+    } else {
+        EXPECT_LT(games, std::size_t{kGames});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartedWithSignal,
+                         testing::Values(StartDisposition{SIGHUP, true}, StartDisposition{SIGINT, true},
+                                         StartDisposition{SIGTERM, true}, StartDisposition{SIGHUP, false},
+                                         StartDisposition{SIGINT, false}, StartDisposition{SIGTERM, false}),
+                         [](const testing::TestParamInfo<StartDisposition>& info) {
+                             return std::string(sigabbrev_np(info.param.signal)) +
+                                    (info.param.ignored ? "Ignored" : "Default");
+                         });
+
 // An allocation that fails is one line, "out of memory", with exit status 1. The address
 // space is limited below what a script at its size limit needs (the sanitizers reserve far
 // more than any limit would leave, so they do not run this).
@@ -780,13 +872,15 @@ TEST(OutOfMemory, IsOneClearLine) {
 namespace keno {
 namespace {
 
-// A window module that is damaged or of another build is refused before any of it runs: the
-// game says so in one line, plays on the terminal as without a display, and exits 0. Each
-// case is a copy of the game binary with such a module beside it, where it looks first.
+// A window module that is damaged, of another build, no regular file or unreadable is refused
+// before any of it runs: the game says so in one line, plays on the terminal as without a
+// display, and exits 0. Each case is a copy of the game binary with such a module beside it,
+// where it looks first.
 struct ModuleCase {
     const char* name;
     std::function<void(const fs::path& module)> make;
-    const char* report;
+    const char* why;         // what the line says after the module's name; nullptr: it loads
+    bool as_nobody = false;  // run by a user whom permissions bind (root reads any file)
 };
 void PrintTo(const ModuleCase& c, std::ostream* out) { *out << c.name; }
 
@@ -805,7 +899,7 @@ std::function<void(const fs::path&)> Variant(const std::string& name) {
 constexpr const char* kDamaged = "is damaged or from another build";
 
 const ModuleCase kModules[] = {
-    {"Whole", [](const fs::path& module) { fs::copy_file(KENO_WINDOW_MODULE, module); }, "keno: no display"},
+    {"Whole", [](const fs::path& module) { fs::copy_file(KENO_WINDOW_MODULE, module); }, nullptr},
     {"CutTo4KiB", CutShort(4 << 10), kDamaged},
     {"CutTo12KiB", CutShort(12 << 10), kDamaged},
     {"CutTo20KiB", CutShort(20 << 10), kDamaged},
@@ -815,6 +909,17 @@ const ModuleCase kModules[] = {
     {"HandshakeIsData", Variant("data_tag"), kDamaged},
     {"OfAnotherBuild", Variant("other_tag"), kDamaged},
     {"NotAModuleAtAll", [](const fs::path& module) { WriteFile(module, std::string(100'000, 'x')); }, kDamaged},
+    // Only a regular file is read, and opened without blocking: a FIFO never holds the game up.
+    {"IsAFifo", [](const fs::path& module) { ASSERT_EQ(::mkfifo(module.c_str(), 0644), 0); }, kDamaged},
+    {"IsADirectory", [](const fs::path& module) { fs::create_directory(module); }, kDamaged},
+    {"ReadableByNoOne",
+     [](const fs::path& module) {
+         fs::copy_file(KENO_WINDOW_MODULE, module);
+         fs::permissions(module, fs::perms::none);
+     },
+     "cannot be read: Permission denied", true},
+    {"LinksToItself", [](const fs::path& module) { fs::create_symlink(module.filename(), module); },
+     "is a loop of links (or more than 40 in a row)"},
 };
 
 class DamagedWindowModule : public testing::TestWithParam<ModuleCase> {};
@@ -824,17 +929,19 @@ TEST_P(DamagedWindowModule, IsRefusedAndTheGamePlaysOnTheTerminal) {
     TempDir dir;
     fs::copy_file(KENO_BINARY, dir / "keno");
     c.make(dir / "keno-window.so");
-    const test::ProgramRun run = test::RunProgram(dir.path(), {(dir / "keno").string()}, [] {
+    if (c.as_nobody) fs::permissions(dir.path(), fs::perms(0755));
+    const bool as_nobody = c.as_nobody;
+    const test::ProgramRun run = test::RunProgram(dir.path(), {(dir / "keno").string()}, [as_nobody] {
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         const int none = open("/dev/null", O_RDONLY);
         dup2(none, 0);
+        if (as_nobody && geteuid() == 0) DropToNobody();
     });
     EXPECT_EQ(run.status, kOk) << run.output;
     EXPECT_NE(run.output.find("SORRY. You must have VGA to play this game."), std::string::npos) << run.output;
-    const std::string line = c.report == kDamaged
-                                 ? "keno: cannot load the window: " + (dir / "keno-window.so").string() + " " + kDamaged
-                                 : c.report;
+    const std::string line = c.why ? "keno: cannot load the window: " + (dir / "keno-window.so").string() + " " + c.why
+                                   : "keno: no display";
     EXPECT_NE(run.output.find(line), std::string::npos) << run.output;
 }
 

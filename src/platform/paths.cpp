@@ -6,11 +6,10 @@
 
 namespace keno {
 namespace fs = std::filesystem;
-namespace {
 
-constexpr int kMaxLinkHops = 40;  // as the kernel's own limit for one path
-
-}  // namespace
+std::string LinkLoopText() {
+    return "is a loop of links (or more than " + std::to_string(kMaxLinkHops) + " in a row)";
+}
 
 fs::path FollowLinks(fs::path path, std::error_code& error) {
     for (int hop = 0; hop < kMaxLinkHops; ++hop) {

@@ -8,6 +8,13 @@
 
 namespace keno {
 
+// The kernel follows at most this many links in one path, and so does FollowLinks.
+inline constexpr int kMaxLinkHops = 40;
+
+// What a message says of a path whose links cannot be followed to their end (ELOOP):
+// "is a loop of links (or more than 40 in a row)".
+std::string LinkLoopText();
+
 // The file `path` finally names, its symbolic links followed (a relative link from the
 // link's own folder), whether or not that file exists. Sets `error` when a link cannot be
 // read or there are too many of them in a row (ELOOP).

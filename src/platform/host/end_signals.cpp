@@ -20,7 +20,12 @@ EndSignals::EndSignals() {
     sigemptyset(&action.sa_mask);
     // Interrupted calls resume, so a save being written when a signal comes finishes whole.
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], nullptr, &previous_[i]);
+        // One the program was started with ignored stays ignored: nohup's SIGHUP, the SIGINT
+        // of a shell script's background job.
+        if (previous_[i].sa_handler != SIG_IGN) sigaction(kSignals[i], &action, nullptr);
+    }
 }
 
 EndSignals::~EndSignals() {

@@ -28,9 +28,10 @@ inline constexpr const char* kMakeWindowBackendName = "keno_make_window_backend"
 inline constexpr const char* kWindowModuleTagName = "keno_window_module_tag";
 
 // Loads the module from beside the executable (a build tree) or from where it is installed,
-// and opens the window; throws NoDisplay saying why when it cannot. A module that is cut
-// short, of another build, or whose entries are not functions of the right kind is not run:
-// "MODULE is damaged or from another build".
+// and opens the window; throws NoDisplay saying why when it cannot. A module that is no
+// regular file (a FIFO, a directory), is cut short, of another build, or whose entries are not
+// functions of the right kind is not run: "MODULE is damaged or from another build". One that
+// cannot be read says why ("MODULE cannot be read: Permission denied"), as does a loop of links.
 std::unique_ptr<Backend> OpenWindowBackend(const WindowOptions& options);
 
 }  // namespace keno
