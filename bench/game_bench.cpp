@@ -13,6 +13,7 @@
 #include "draw/pay_winnings.h"
 #include "draw/play_round.h"
 #include "draw/show_picks.h"
+#include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/page.h"
 #include "platform/session.h"
@@ -40,7 +41,7 @@ template <class BackendType = HeadlessBackend>
 class Table {
 public:
     explicit Table(int16_t sound_off = 0, const std::optional<std::filesystem::path>& trace = std::nullopt)
-        : session(PlatformSetup{}, Script{}, 43200 * 100, trace, nullptr) {
+        : session(PlatformSetup{}, Script{}, kNoonHundredths, trace, nullptr) {
         SetUpTable(sound_off);
     }
 

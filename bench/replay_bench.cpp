@@ -28,7 +28,7 @@ Recording TenGameSession(const test::TempDir& dir) {
     test::WriteFile(dir / kPicksFile, "3\r\n14\r\n15\r\n26\r\n35\r\n48\r\n59\r\n61\r\n70\r\n79\r\n");
     game = GameState{};
     MemorySink sink;
-    HeadlessBackend headless(ParseScript(script), 43200 * 100, std::nullopt, AddGameFields);
+    HeadlessBackend headless(ParseScript(script), kNoonHundredths, std::nullopt, AddGameFields);
     const PlatformSetup setup{true, {}, dir.path()};
     const FileStart picks = TextFiles(dir.path()).ReadStart(kPicksFile);
     Recorder recorder(headless, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);

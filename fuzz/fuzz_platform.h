@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/session.h"
 
@@ -27,7 +28,7 @@ struct FreshGame {
 class Run : private FreshGame {
 public:
     explicit Run(Script script = {}, PlatformSetup setup = {},
-                 int64_t clock_hundredths = 43200 * 100);
+                 int64_t clock_hundredths = kNoonHundredths);
 
     Session<HeadlessBackend> session;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/day_clock.h"
 #include "platform/platform.h"
 #include "platform/host/window_options.h"
 
@@ -22,7 +23,7 @@ struct Options {
     bool headless = false;
     std::optional<std::filesystem::path> script, screenshot, state, trace;
     std::optional<std::filesystem::path> record, replay;  // a recording made, or played back
-    int64_t clock_hundredths = 43200 * 100;
+    int64_t clock_hundredths = kNoonHundredths;
     PlatformSetup setup;
     bool directory_given = false;  // --dir
     WindowOptions desktop;

@@ -28,7 +28,7 @@ constexpr MouseSetup kNoMouse{false, false, 0};
 
 // The draw at noon is 45 38 20 52 37 23 44 60 34 33 13 72 69 8 30 1 28 7 53 31.
 const Golden kScenarios[] = {
-    {"MouseGameThreeOfFive", "45\r\n38\r\n20\r\n2\r\n3\r\n0\r\n", 4320000, kMouse,
+    {"MouseGameThreeOfFive", "45\r\n38\r\n20\r\n2\r\n3\r\n0\r\n", kNoonHundredths, kMouse,
      "click 300 300\n"
      "click 120 440\n"   // bet 2
      "click 120 440\n"}, // Start: 3 of 5 pay 2 x 2

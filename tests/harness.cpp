@@ -223,7 +223,7 @@ GameFixture::GameFixture(const std::string& script) {
     game = GameState{};
     PlatformSetup setup;
     setup.directory = dir_.path();
-    session_ = std::make_unique<Session<HeadlessBackend>>(setup, ParseScript(script), 43200 * 100, TracePath(), nullptr);
+    session_ = std::make_unique<Session<HeadlessBackend>>(setup, ParseScript(script), kNoonHundredths, TracePath(), nullptr);
     SetGraphicsMode();
     SetTextGrid(80, 60);
 }

@@ -14,6 +14,7 @@
 #include "board/fields.h"
 #include "board/menu_bar.h"
 #include "game/run.h"
+#include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/temporary_folder.h"
 #include "platform/palette.h"
@@ -45,7 +46,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
 struct RunSetup {
     PlatformSetup platform{};  // its directory is replaced by the run's own
-    int64_t clock_hundredths = 43200 * 100;
+    int64_t clock_hundredths = kNoonHundredths;
     std::string picks_file{};  // contents of DUDE10.DAT, if it should exist
     bool write_picks = false;
 };

@@ -274,7 +274,7 @@ TEST(BetMenu, RowFourThirtyAtStartUpLeavesTheBetZeroOnTheField) {
 TEST(BetMenu, ChoosingTheSameBetAgainClearsTheHitsAndShowsTheTable) {
     // A game with one hit among 10 picks leaves the hit on the field; bet 2 again resets it.
     test::RandomModel random;
-    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(43200 * 100, 0));
+    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(kNoonHundredths, 0));
     std::vector<int> picks = {draw[0]};
     for (int n = 1; picks.size() < 10; ++n)
         if (std::find(draw.begin(), draw.end(), n) == draw.end()) picks.push_back(n);

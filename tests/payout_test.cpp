@@ -28,7 +28,7 @@ class CountUp : public testing::TestWithParam<WinCase> {};
 TEST_P(CountUp, PaysTheWinOneCreditAStep) {
     const WinCase& c = GetParam();
     const int64_t win = int64_t{c.bet} * test::PaidMultiplier(c.picks, c.hits);  // as the pay table says
-    const int64_t clock = 4320000;
+    const int64_t clock = kNoonHundredths;
     // With the sound off, Start comes after the one tick of the Sound choice.
     const int64_t start_us = c.sound_off ? test::ToneMicros(1) : 0;
     test::RandomModel random;
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CountUp, TheLargestWinIsShownInFullAndPlayGoesOn) {
     test::RandomModel random;
-    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(4320000, test::ToneMicros(1)));
+    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(kNoonHundredths, test::ToneMicros(1)));
     const std::vector<int> picks = test::PicksWithHits(draw, 10, 10);
     test::TempDir dir;
     const std::string after = (dir / "after.json").string();

@@ -88,7 +88,7 @@ TEST_P(WholeGame, DrawsWhatTheClockGivesAndRevealsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Games, WholeGame,
-    testing::Values(GameCase{"ThreePicksAtNoon", {5, 17, 80}, 4320000, 1, ""},
+    testing::Values(GameCase{"ThreePicksAtNoon", {5, 17, 80}, kNoonHundredths, 1, ""},
                     GameCase{"TenPicksBetFourSoundOff", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1234567, 4, "T"},
                     GameCase{"FullSpeedHalfTicks", {11, 22, 33, 44, 55}, 0, 2, ">"},
                     GameCase{"OddSpeedSilent", {70, 71, 72, 73, 74, 75, 76, 77}, 8639999, 3, "<T"},
@@ -176,7 +176,7 @@ TEST(WholeGame, RandomTimesEightyIsASingleProduct) {
 
 TEST(WholeGame, ADuplicatedPickHitsOnce) {
     test::RandomModel random;
-    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(4320000, 0));
+    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(kNoonHundredths, 0));
     const std::vector<int> picks = {draw[4], draw[4], test::PicksWithHits(draw, 1, 0)[0]};
     const GameRun run = PlayScript(ToMainMenu(1) + "key S\n", test::SetupWith(picks));
     EXPECT_EQ(DrawsOf(run.state), draw);
@@ -200,7 +200,7 @@ TEST(WholeGame, WithoutPicksEveryDrawnNumberIsAMissAndTheBetIsCharged) {
 
 TEST(WholeGame, AtBetZeroNothingIsChargedAndNothingPaid) {
     test::RandomModel random;
-    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(4320000, 0));
+    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(kNoonHundredths, 0));
     const std::vector<int> picks = test::PicksWithHits(draw, 3, 3);  // would pay 40 times the bet
     const GameRun run = PlayScript(ToMainMenu(0) + "key S\n", test::SetupWith(picks));
     EXPECT_EQ(run.state["bet"], 0);

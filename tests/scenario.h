@@ -90,7 +90,7 @@ std::string PicksFileBytes(const std::vector<int>& picks);
 std::vector<int> PicksOf(const GameRun& run);
 
 // A run from a saved picks file and a start clock.
-RunSetup SetupWith(const std::vector<int>& picks, int64_t clock_hundredths = 43200 * 100);
+RunSetup SetupWith(const std::vector<int>& picks, int64_t clock_hundredths = kNoonHundredths);
 
 // Colour of the cell of number n on the run's page.
 int CellColor(const GameRun& run, int n);

@@ -96,7 +96,7 @@ TEST(Speed, AGameAtTheCeilingPlaysToItsEnd) {
     std::string script = kToMainMenu;
     for (const std::string& s : slower) script += s + "\n";
     const int64_t start_us = 22 * test::ToneMicros(1);
-    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(4320000, start_us));
+    const std::vector<int> draw = test::ModelDraw(random, test::TimerAt(kNoonHundredths, start_us));
     const std::vector<int> picks = test::PicksWithHits(draw, 1, 1);  // pays 3, slowly
     const GameRun run = PlayScript(script + "key S\nkey Q\n", test::SetupWith(picks));
     EXPECT_EQ(run.state["ended"], "quit");

@@ -15,7 +15,8 @@ void ReadBoardLines();
 // Sets up the screen and prints the whole board with the credits and the bet.
 // Reads: board_lines, credits, bet.  Writes: cell_number, cell_color, slot_index.
 void DrawBoard();
-// Blanks the labels of the seven menu boxes and fills the boxes black; the colour is then 14.
+// Blanks the labels of the seven menu boxes and fills the boxes black (kBlack); the colour is
+// then kYellow.
 void ClearMenuBar();
 // Fills the top box light blue and blanks its nine text rows.
 void ClearPayArea();

@@ -19,7 +19,7 @@ std::span<const PayEntry> PayEntriesFor(int picks);
 int32_t PayMultiplier(int picks, int hits);
 
 // Prints the table of pick_count (1 to 10; else the box is left alone) at the current bet
-// into the top box; the colour is then 15.  Reads: pick_count, bet.
+// into the top box; the colour is then kWhite.  Reads: pick_count, bet.
 void ShowPayTable();
 // The win of the finished game: the multiplier of (pick_count, hits) times bet, or 0.
 // Reads: pick_count, hits, bet.

@@ -14,7 +14,7 @@ void UpperCase(std::string& key) {
 
 }  // namespace
 
-std::string WaitForClickOrKey(WaitForm form, int16_t* button_state) {
+std::string WaitForClickOrKey(WaitForm form) {
     if (game.mouse_present != 0) ShowMouse();
     FlushKeys();
     std::string key;
@@ -25,7 +25,6 @@ std::string WaitForClickOrKey(WaitForm form, int16_t* button_state) {
         key = ReadKey();
         if (form == WaitForm::Menu) UpperCase(key);
     } while (game.mouse_bx == 0 && key.empty());
-    if (form == WaitForm::Picking && button_state) *button_state = game.mouse_bx;
     ResetAndHideMouse();
     MoveMouse();
     return key;

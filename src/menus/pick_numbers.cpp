@@ -157,8 +157,7 @@ void PickNumbers() {
     game.cell_color = kPicked;
     int position = 0;
     while (position < kMaxPicks) {
-        int16_t buttons = 0;
-        if (!WaitForClickOrKey(WaitForm::Picking, &buttons).empty()) {
+        if (!WaitForClickOrKey(WaitForm::Picking).empty()) {
             KeyboardEntry(position);
             break;
         }

@@ -4,8 +4,11 @@
 // device; the backend feeds key and mouse events into the core through an InputSink and reads
 // what it shows through a CoreView. Backends never call game code.
 //
-// A new backend is a class derived from Backend in its own folder, one case in main.cpp and a
-// CMake line; Session attaches it to the platform.
+// A native backend whose waits can block (SDL, headless, terminal) is a class derived from
+// Backend in its own folder, one case in main.cpp and a CMake line; Session attaches it to the
+// platform. One whose waits cannot block needs its own entry besides: the browser has
+// web_main.cpp, its CMake part and asyncify to turn a wait into a return to the event loop; a
+// libretro core would need the game on a coroutine or a thread of its own.
 #include <cstdint>
 #include <string>
 
