@@ -12,7 +12,8 @@
 # odds (odds/odds.h, printed without a game); web_main, the browser's main, sees the core,
 # the browser backend and the recorder, game/, the state dump's fields (which the page's live
 # region speaks from) and recorded_run (the recorded run both mains start, which sees the
-# recorder, game/ and the same of state/); only game/ and the mains see the middle layers.
+# recorder, game/ and the same of state/); only game/, odds/ (the draw) and the mains see the
+# middle layers.
 cd "${1:-src}" || exit 2
 status=0
 check() {  # check FOLDER FILES-PATTERN ALLOWED-REGEX: every project include matches ALLOWED
