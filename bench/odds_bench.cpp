@@ -4,9 +4,9 @@
 
 #include <span>
 
-#include "draw/odds.h"
-#include "draw/own_draw.h"
-#include "draw/own_draw_chain.h"
+#include "odds/odds.h"
+#include "odds/own_draw.h"
+#include "odds/own_draw_chain.h"
 
 namespace keno {
 namespace {

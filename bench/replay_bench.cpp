@@ -3,6 +3,7 @@
 // delivered at their recorded calls. Beside BM_WholeGame it shows what a replay adds per game.
 #include <benchmark/benchmark.h>
 
+#include "facts/game_facts.h"
 #include "game/run.h"
 #include "harness.h"
 #include "platform/headless/headless_backend.h"
@@ -11,7 +12,6 @@
 #include "platform/record/replayer.h"
 #include "platform/session.h"
 #include "state/game_state.h"
-#include "state/picks_file.h"
 #include "state/state_dump.h"
 
 namespace keno {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "facts/game_facts.h"
 #include "fuzz_platform.h"
 #include "game/run.h"
 #include "platform/headless/script.h"
 #include "reference/reference_fill.h"
-#include "state/picks_file.h"
 
 namespace {
 

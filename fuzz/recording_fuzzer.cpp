@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "facts/game_facts.h"
 #include "fuzz_platform.h"
 #include "game/run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/record/digest.h"
 #include "platform/record/recording.h"
 #include "platform/record/replayer.h"
-#include "state/picks_file.h"
 #include "state/state_dump.h"
 
 namespace {

@@ -12,10 +12,11 @@
 #include <system_error>
 
 #include "exit_status.h"
+#include "facts/game_facts.h"
 #include "platform/day_clock.h"
 #include "platform/paths.h"
-#include "platform/picks_file_name.h"
 #include "platform/text_files.h"
+#include "text/prose.h"
 
 namespace keno {
 namespace fs = std::filesystem;
@@ -70,15 +71,14 @@ int64_t Clock(const std::string& value) {
     return hundredths;
 }
 
-// The picks of --picks: as many and as high as the board takes (the command line sees none of
-// the game's layers).
-constexpr std::size_t kMostPicks = 10;
-constexpr long kHighestNumber = 80;
+// "1 to 10": a range of the game's counts, as the messages name it.
+std::string OneTo(int most) { return "1 to " + std::to_string(most); }
 
 // 1 to 10 different numbers from 1 to 80, separated by commas.
 std::vector<int> Picks(const std::string& value) {
     auto refuse = [&](const std::string& why) {
-        throw UsageError{"--picks takes 1 to 10 different numbers from 1 to 80, separated by commas: " + why};
+        throw UsageError{"--picks takes " + OneTo(kMaxPicks) + " different numbers from " + OneTo(kBoardNumbers) +
+                         ", separated by commas: " + why};
     };
     if (value.empty()) refuse("none given");
     std::vector<int> picks;
@@ -86,11 +86,11 @@ std::vector<int> Picks(const std::string& value) {
         std::size_t end = value.find(',', start);
         if (end == std::string::npos) end = value.size();
         const std::string item = value.substr(start, end - start);
-        const std::optional<long> n = WholeNumber(item, 1, kHighestNumber);
-        if (!n) refuse("'" + item + "' is not a number from 1 to 80");
+        const std::optional<long> n = WholeNumber(item, 1, kBoardNumbers);
+        if (!n) refuse("'" + item + "' is not a number from " + OneTo(kBoardNumbers));
         if (std::find(picks.begin(), picks.end(), *n) != picks.end()) refuse(item + " is given twice");
         picks.push_back(static_cast<int>(*n));
-        if (picks.size() > kMostPicks) refuse("more than 10 numbers");
+        if (std::ssize(picks) > kMaxPicks) refuse("more than " + std::to_string(kMaxPicks) + " numbers");
         start = end + 1;
     }
     return picks;
@@ -106,16 +106,17 @@ struct OptionInfo {
     const char* name;
     const char* value;  // what follows the option, or nullptr for a flag
     Group group;
-    const char* help;
+    std::string help;
     void (*apply)(Options& o, const std::string& value);
 };
 
 // Departure: the game had no command line. These options serve the desktop, tests and tools;
 // with none given it plays as it always did, its picks file in the working directory.
-constexpr OptionInfo kOptions[] = {
+const OptionInfo kOptions[] = {
     {"--dir", "DIR", Group::Play,
-     "the folder of the saved picks file DUDE10.DAT (default: the working directory); "
-     "made at the first save if missing (a link to a missing folder is refused)",
+     std::string("the folder of the saved picks file ") + kPicksFile +
+         " (default: the working directory); made at the first save if missing (a link to a"
+         " missing folder is refused)",
      [](Options& o, const std::string& v) {
          o.setup.directory = v;
          o.directory_given = true;
@@ -164,8 +165,9 @@ constexpr OptionInfo kOptions[] = {
     {"--json", nullptr, Group::Info, "with --odds: the same as JSON",
      [](Options& o, const std::string&) { o.json = true; }},
     {"--picks", "N,N,...", Group::Info,
-     "with --odds: for these 1 to 10 numbers, each number of hits in an ideal draw, in the "
-     "first game of a session and in long play, and the catches the game's draw can never give",
+     "with --odds: for these " + OneTo(kMaxPicks) +
+         " numbers, each number of hits in an ideal draw, in the first game of a session and in long play, "
+         "and the catches the game's draw can never give",
      [](Options& o, const std::string& v) { o.picks = Picks(v); }},
     {"--help", nullptr, Group::Info, "this text", [](Options& o, const std::string&) { SetAction(o, Options::Action::Help); }},
     {"--version", nullptr, Group::Info, "the version",
@@ -184,10 +186,7 @@ std::string NamesOf(Group group) {
     std::vector<std::string> names;
     for (const OptionInfo& option : kOptions)
         if (option.group == group && option.name != std::string("--headless")) names.push_back(option.name);
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
-    return text;
+    return Listed(names);
 }
 
 // Refuses an output file the run could not write: its folder missing, a folder in its place,
@@ -328,24 +327,6 @@ void CheckPaths(const Options& o) {
         if (file) CheckWritable(option, *file);
 }
 
-// Words of `text` wrapped to `width` columns, every line after the first indented by `indent`.
-std::string Wrap(const std::string& text, std::size_t indent, std::size_t width) {
-    std::string out, line;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
-            out += line + "\n" + std::string(indent, ' ');
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return out + line + "\n";
-}
-
 }  // namespace
 
 std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs) {
@@ -392,8 +373,9 @@ std::string UsageText() {
 
 std::string HelpText() {
     constexpr std::size_t kHelpColumn = 24, kWidth = 79;
-    std::string text = UsageText() +
-                       "\nPick 1 to 10 of the 80 numbers, bet 1 to 4 credits, and watch 20 of them drawn.\n";
+    std::string text = UsageText() + "\nPick " + OneTo(kMaxPicks) + " of the " + std::to_string(kBoardNumbers) +
+                       " numbers, bet " + OneTo(kMaxBet) + " credits, and watch " + std::to_string(kDrawCount) +
+                       " of them drawn.\n";
     for (const GroupInfo& g : kGroups) {
         text += std::string("\n") + g.heading + "\n";
         for (const OptionInfo& option : kOptions) {
@@ -401,13 +383,13 @@ std::string HelpText() {
             std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
             left += left.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - left.size(), ' ')
                                                    : "\n" + std::string(kHelpColumn, ' ');
-            text += left + Wrap(option.help, kHelpColumn, kWidth);
+            text += left + Wrapped(option.help, kWidth, kHelpColumn);
         }
     }
     text += "\nExit status:\n";
     for (const ExitStatusInfo& s : kExitStatuses) {
         std::string number = std::to_string(ToInt(s.status));
-        text += "  " + number + std::string(6 - number.size(), ' ') + Wrap(s.meaning, 8, kWidth);
+        text += "  " + number + std::string(6 - number.size(), ' ') + Wrapped(s.meaning, kWidth, 8);
     }
     return text;
 }

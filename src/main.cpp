@@ -13,9 +13,10 @@
 #include <vector>
 
 #include "command_line.h"
-#include "draw/odds.h"
 #include "exit_status.h"
+#include "facts/game_facts.h"
 #include "game/run.h"
+#include "odds/odds.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
@@ -28,7 +29,6 @@
 #include "platform/host/temporary_folder.h"
 #include "platform/host/window_module.h"
 #include "recorded_run.h"
-#include "state/picks_file.h"
 #include "state/state_dump.h"
 
 namespace {

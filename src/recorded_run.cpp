@@ -1,9 +1,9 @@
 #include "recorded_run.h"
 
+#include "facts/game_facts.h"
 #include "platform/record/digest.h"
 #include "platform/record/recorder.h"
 #include "platform/session.h"
-#include "state/picks_file.h"
 #include "state/state_dump.h"
 
 namespace keno {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "board/board.h"
-#include "draw/odds.h"
-#include "draw/own_draw.h"
+#include "odds/odds.h"
+#include "odds/own_draw.h"
 #include "draw/play_round.h"
 #include "draw/show_picks.h"
 #include "harness.h"

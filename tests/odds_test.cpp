@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "draw/odds.h"
+#include "odds/odds.h"
 #include "draw/pay_table.h"
 #include "state/game_state.h"
 

@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "draw/odds.h"
-#include "draw/own_draw.h"
-#include "draw/own_draw_chain.h"
+#include "odds/odds.h"
+#include "odds/own_draw.h"
+#include "odds/own_draw_chain.h"
 #include "draw/play_round.h"
 #include "harness.h"
 #include "platform/day_clock.h"
@@ -28,22 +28,28 @@
 namespace keno {
 
 void PrintTo(const Fraction& f, std::ostream* out) { *out << f.numerator << "/" << f.denominator; }
+void PrintTo(const OneDraw& d, std::ostream* out) {
+    for (int n : d.numbers) *out << n << " ";
+    *out << "in " << d.calls << " calls";
+}
 
 namespace {
 
 // DrawNumbers run on a headless platform whose clock stands at `hundredths` and whose
-// generator carries `low` in its low byte.
-std::array<int, kDrawCount> GameDraw(int64_t hundredths, uint8_t low) {
+// generator carries `low` in its low byte: its numbers and its calls of the generator.
+OneDraw GameDraw(int64_t hundredths, uint8_t low) {
     Session<HeadlessBackend> session(PlatformSetup{}, Script{}, hundredths, std::nullopt, nullptr);
     while ((session.platform.random.State() & 0xFFu) != low) session.platform.random.Next();
     game = GameState{};
+    const uint64_t before = session.platform.random.Calls();
     DrawNumbers();
-    std::array<int, kDrawCount> draws{};
-    for (int i = 1; i <= kDrawCount; ++i) draws[i - 1] = game.draws[i];
-    return draws;
+    OneDraw draw{{}, static_cast<int>(session.platform.random.Calls() - before)};
+    for (int i = 1; i <= kDrawCount; ++i) draw.numbers[i - 1] = game.draws[i];
+    return draw;
 }
 
-// Every low byte, each at clocks spread over the day, and the first and last hundredths.
+// Every low byte, each at clocks spread over the day, and the first and last hundredths: the
+// same numbers, in the same number of the generator's calls.
 TEST(OwnDraw, DrawsWhatTheGameDraws) {
     std::mt19937_64 random(17);
     std::uniform_int_distribution<int64_t> clock(0, kHundredthsPerDay - 1);
@@ -76,7 +82,8 @@ TEST(OwnDraw, TheFirstGameDrawsFromTheStartingLowByte) {
         std::set<int> lows;
         for (int64_t t = pressed_us / 10'000; t <= state["t_us"].get<int64_t>() / 10'000; ++t)
             for (int low = 0; low < kLowBytes; ++low)
-                if (OwnDraw(SeedAt((start + t) % kHundredthsPerDay), static_cast<uint8_t>(low)) == draws) lows.insert(low);
+                if (OwnDraw(SeedAt((start + t) % kHundredthsPerDay), static_cast<uint8_t>(low)).numbers == draws)
+                    lows.insert(low);
         EXPECT_EQ(lows, std::set<int>{0}) << start;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// One game of keno, from clearing the last one to the payout.
+// The keno draw, one round of it: a game from clearing the last one to the payout.
 #include <cstdint>
 
 namespace keno {

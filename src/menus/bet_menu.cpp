@@ -20,9 +20,9 @@ constexpr Face kBet = &MenuBox::bet;
 // Printed over the main menu's labels; the blanks cover the sound state, Slower and Faster.
 void ShowBetBar() {
     SetColor(kYellow);
-    PrintLabels(kBet, 1, 4);
+    PrintLabels(kBet, 1, kMaxBet);
     BlankField(kSoundStateField);
-    PrintLabels(kBet, 5, kQuitBox);
+    PrintLabels(kBet, kMaxBet + 1, kQuitBox);
     FillBoxes(kBet, 1, kQuitBox);
     PrintHotKeys(kBet, 1, kQuitBox);
 }

@@ -10,6 +10,7 @@ uint64_t DoubleBits(double x) { return __builtin_bit_cast(uint64_t, x); }
 }  // namespace
 
 float RandomGenerator::Next() {
+    ++calls_;
     state_ = static_cast<uint32_t>((uint64_t{state_} * 16598013u + 12820163u) & 0xFFFFFFu);
     return static_cast<float>(state_) / 16777216.0f;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "facts/game_facts.h"
 #include "platform/error.h"
 
 namespace keno {
@@ -25,12 +26,7 @@ private:
     }
 };
 
-// The facts of the game that every layer counts by.
-inline constexpr int kBoardLines = 58;     // the board text's lines, printed at rows 1 to 58
-inline constexpr int kBoardNumbers = 80;   // the numbers of the board, from which the draw takes 20
-inline constexpr int kMaxPicks = 10;
-inline constexpr int kDrawCount = 20;
-inline constexpr int32_t kStartCredits = 200;
+inline constexpr int kBoardLines = 58;  // the board text's lines, printed at rows 1 to 58
 
 struct GameState {
     // Departure: credits are held in 32 bits, not 16, so that a win of 36000 or 40000 and

@@ -1,5 +1,6 @@
 #include "state/picks_file.h"
 
+#include "facts/game_facts.h"
 #include "state/game_state.h"
 #include "platform/platform.h"
 

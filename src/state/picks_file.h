@@ -1,7 +1,6 @@
 #pragma once
 // The saved picks: "DUDE10.DAT" in the working directory, one number per line with CR LF,
 // the picks in picking order up to and including the first 0, at most 10 lines.
-#include "platform/picks_file_name.h"
 
 namespace keno {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "draw/own_draw.h"
-#include "draw/own_draw_chain.h"
+#include "odds/own_draw.h"
+#include "odds/own_draw_chain.h"
 
 namespace keno {
 

@@ -1,4 +1,4 @@
-#include "draw/odds.h"
+#include "odds/odds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,8 +9,9 @@
 #include <utility>
 
 #include "draw/pay_table.h"
+#include "facts/game_facts.h"
 #include "platform/day_clock.h"
-#include "state/game_state.h"
+#include "text/prose.h"
 
 namespace keno {
 namespace {
@@ -160,10 +161,9 @@ std::string Chance(double p) {
 std::string Percent(double p) { return Format("%.4f %%", 100 * p); }
 
 std::string LowBytesText(const std::vector<int>& lows) {
-    std::string text;
-    for (std::size_t i = 0; i < lows.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == lows.size() ? " and " : ", ") + std::to_string(lows[i]);
-    return text;
+    std::vector<std::string> items;
+    for (int low : lows) items.push_back(std::to_string(low));
+    return Listed(items);
 }
 
 std::vector<int> Unreached(const LongPlay& play) {
@@ -194,23 +194,8 @@ std::string LongPlayText(const PicksOdds& odds) {
                          kLongPlayTolerance);
 }
 
-// Wraps `label` and `text` after it into lines under 80 columns.
-std::string Wrapped(const std::string& label, const std::string& text) {
-    std::string out, line = label;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        const std::string word = text.substr(at, end - at);
-        if (line.size() + 1 + word.size() >= 80) {
-            out += line + "\n";
-            line = word;
-        } else {
-            line += " " + word;
-        }
-        at = end + 1;
-    }
-    return out + line + "\n";
-}
+// `label` and `text` after it, in lines under 80 columns.
+std::string Labelled(const std::string& label, const std::string& text) { return Wrapped(label + " " + text, 79); }
 
 bool FirstGameNever(const CatchOdds& c) { return c.first_game.numerator == 0; }
 bool LongPlayNever(const CatchOdds& c) { return c.long_play == 0; }
@@ -259,8 +244,8 @@ std::string PicksOddsTable(const PicksOdds& odds) {
                                           "prize of %d times the bet cannot be won in it (later games can give it).\n",
                                           c.hits, count, c.multiplier);
     }
-    return text + "\n" + Wrapped("Ideal draw:", kIdealText) + Wrapped("First game of a session:", FirstGameText(odds)) +
-           Wrapped("Long play:", LongPlayText(odds));
+    return text + "\n" + Labelled("Ideal draw:", kIdealText) + Labelled("First game of a session:", FirstGameText(odds)) +
+           Labelled("Long play:", LongPlayText(odds));
 }
 
 std::string PicksOddsJson(const PicksOdds& odds) {

@@ -1,10 +1,9 @@
-#include "draw/own_draw.h"
+#include "odds/own_draw.h"
 
 #include <bit>
 #include <stdexcept>
 #include <string>
 
-#include "draw/odds.h"
 #include "draw/play_round.h"
 #include "platform/day_clock.h"
 #include "platform/platform.h"
@@ -88,20 +87,19 @@ std::vector<uint32_t> SeedWeightsOfTheDay() {
 
 uint8_t StartingLowByte() { return static_cast<uint8_t>(RandomGenerator{}.State() & 0xFFu); }
 
-std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low) {
+OneDraw OwnDraw(uint16_t seed, uint8_t low) {
     const SeedWalk walk = WalkOf(seed);
-    std::array<int, kDrawCount> draws{};
+    OneDraw draw{{}, 0};
     std::array<bool, kBoardNumbers + 1> drawn{};
-    int count = 0;
-    for (int step = walk.step_of[low], taken = 0; count < kDrawCount; ++step, ++taken) {
-        if (taken == kLowBytes) NoWholeDraw(seed);
-        const int n = walk.number[step % kLowBytes];
+    for (int count = 0; count < kDrawCount; ++draw.calls) {
+        if (draw.calls == kLowBytes) NoWholeDraw(seed);
+        const int n = walk.number[(walk.step_of[low] + draw.calls) % kLowBytes];
         if (!drawn[n]) {
             drawn[n] = true;
-            draws[count++] = n;
+            draw.numbers[count++] = n;
         }
     }
-    return draws;
+    return draw;
 }
 
 OwnDrawByLowByte OwnDrawFromEveryState(std::span<const int> picks, std::span<const uint32_t> weights,

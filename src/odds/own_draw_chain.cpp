@@ -1,4 +1,4 @@
-#include "draw/own_draw_chain.h"
+#include "odds/own_draw_chain.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "draw/own_draw.h"
+#include "odds/own_draw.h"
 
 namespace keno {
 

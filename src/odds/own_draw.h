@@ -1,14 +1,16 @@
 #pragma once
 // The game's own draw as a function of the generator's state when a draw starts, run from
 // every one of those states: the 16-bit seed that Timer gives and the low byte the generator
-// carries from before. It draws exactly as DrawNumbers does, the clock standing still.
+// carries from before. It draws exactly as DrawNumbers does, the clock standing still. It
+// rests on one premise: nothing but DrawNumbers calls Random, and nothing calls it before the
+// first draw (tests/generator_guard_test.cpp holds the game to it over a whole session).
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
-#include "state/game_state.h"
+#include "facts/game_facts.h"
 
 namespace keno {
 
@@ -26,9 +28,15 @@ std::vector<uint32_t> SeedWeightsOfTheDay();
 // since nothing calls Random before the first draw.
 uint8_t StartingLowByte();
 
-// The 20 numbers, in drawing order, of a draw that starts with `seed` set and `low` as the low
-// byte, while the clock stands still.
-std::array<int, kDrawCount> OwnDraw(uint16_t seed, uint8_t low);
+// A draw that starts with `seed` set and `low` as the low byte, while the clock stands still:
+// its 20 numbers in drawing order, and the generator calls it makes, one per number and one
+// per repeat, each moving the low byte one step on for the next draw.
+struct OneDraw {
+    std::array<int, kDrawCount> numbers;
+    int calls;
+    bool operator==(const OneDraw&) const = default;
+};
+OneDraw OwnDraw(uint16_t seed, uint8_t low);
 
 // Called now and then with the part of the work done, from 0 to 1 (1 last).
 using Progress = std::function<void(double done)>;
