@@ -5,7 +5,7 @@
 // visited, /a/ still plays a whole game with the network cut.
 //   node deployments_offline_test.mjs WEB_FOLDER CMAKE WEB_SOURCE   (WEB_SOURCE: src/platform/web)
 import { rmSync } from "node:fs";
-import { activeCache, check, copyOfBuild, launch, loadPuppeteer, open, playByKeys, rebuild, serveEach,
+import { activeCache, check, copyOfBuild, launch, loadPuppeteer, open, playOffline, rebuild, serveEach,
          welcome } from "./harness.mjs";
 
 const [built, cmake, source] = process.argv.slice(2);
@@ -64,13 +64,7 @@ try {
   console.log(`a new build at /b/ replaced ${cacheB} with ${cacheB2} and kept ${cacheA}`);
 
   // No network: /a/ comes from its own worker's cache alone.
-  const client = await atA.createCDPSession();
-  await client.send("Network.enable");
-  await client.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  await atA.reload();
-  await atA.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
-  check(await atA.evaluate(() => navigator.serviceWorker.controller !== null), "the offline page at /a/ has no service worker");
-  await playByKeys(atA, [4, 44]);
+  await playOffline(atA, await atA.createCDPSession());
   console.log("offline at /a/ after /b/'s visits: the welcome and a whole game");
 } finally {
   await browser.close();

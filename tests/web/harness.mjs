@@ -236,6 +236,20 @@ export async function playByKeys(page, picks) {
   await gameOver(page);
 }
 
+// With the network cut (through the page's DevTools session `client`), reloads the page,
+// which its service worker alone then serves, and plays a whole game; then the network is back.
+export async function playOffline(page, client) {
+  const offline = cut => client.send("Network.emulateNetworkConditions",
+                                     { offline: cut, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await client.send("Network.enable");
+  await offline(true);
+  await page.reload();
+  await page.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
+  check(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the offline page has no service worker");
+  await playByKeys(page, [4, 44]);
+  await offline(false);
+}
+
 // An 8-bit indexed PNG's pixels (the game's screenshots): width, height, and the palette
 // indices, row by row.
 function readIndexedPng(bytes) {

@@ -4,7 +4,7 @@
 // (a changed page, its worker stamped anew) replaces the old cache on the next visit.
 //   node offline_test.mjs WEB_FOLDER CMAKE WEB_SOURCE   (WEB_SOURCE: src/platform/web)
 import { readdirSync, rmSync } from "node:fs";
-import { activeCache, check, copyOfBuild, launch, loadPuppeteer, open, playByKeys, rebuild, serve, welcome } from "./harness.mjs";
+import { activeCache, check, copyOfBuild, launch, loadPuppeteer, open, playOffline, rebuild, serve, welcome } from "./harness.mjs";
 
 const [built, cmake, source] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer(built);
@@ -30,14 +30,8 @@ try {
   console.log(`installable from ${url}; the service worker keeps ${kept.length} files in ${first}`);
 
   // No network: the reload comes from the service worker alone.
-  await client.send("Network.enable");
-  await client.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  await page.reload();
-  await page.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
-  check(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the offline page has no service worker");
-  await playByKeys(page, [4, 44]);
+  await playOffline(page, client);
   console.log("offline: the reload showed the welcome and a whole game played");
-  await client.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await page.close();
 
   // A new build: the page changes, and the build stamps the worker with a new version.
