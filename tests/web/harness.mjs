@@ -1,7 +1,7 @@
 // The web tests' harness: the built folder served on 127.0.0.1, Debian's Chromium driven
 // through puppeteer-core, and the page's canvas and state read back.
 import { spawnSync } from "node:child_process";
-import { createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
@@ -33,15 +33,25 @@ const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "appli
 
 // Serves `folder` on 127.0.0.1 on a free port, below the path `prefix` (a host may put the
 // game in a folder); resolves to { server, url }, the url of the game's folder.
-export function serve(folder, { prefix = "/" } = {}) {
+export async function serve(folder, { prefix = "/" } = {}) {
+  const { server, urls } = await serveEach({ [prefix]: folder });
+  return { server, url: urls[prefix] };
+}
+
+// Serves several deployments of the game on one site: `folders` maps a path of the site to
+// the folder served below it (the longest path that a request starts with). Resolves to
+// { server, urls }, the url of each path.
+export function serveEach(folders) {
+  const prefixes = Object.keys(folders).sort((a, b) => b.length - a.length);
   const server = createServer((request, response) => {
     const pathname = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    if (!pathname.startsWith(prefix)) {
+    const prefix = prefixes.find(p => pathname.startsWith(p));
+    if (prefix === undefined) {
       response.writeHead(404).end();
       return;
     }
     const path = normalize(pathname.slice(prefix.length)).replace(/^(\.\.[/\\])+/, "");
-    let file = join(folder, path);
+    let file = join(folders[prefix], path);
     if (existsSync(file) && statSync(file).isDirectory()) file = join(file, "index.html");
     if (!existsSync(file)) {
       response.writeHead(404).end();
@@ -50,7 +60,10 @@ export function serve(folder, { prefix = "/" } = {}) {
     response.writeHead(200, { "Content-Type": kTypes[extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
     createReadStream(file).pipe(response);
   });
-  return new Promise(resolve => server.listen(0, "127.0.0.1", () => resolve({ server, url: `http://127.0.0.1:${server.address().port}${prefix}` })));
+  return new Promise(resolve => server.listen(0, "127.0.0.1", () => {
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    resolve({ server, urls: Object.fromEntries(prefixes.map(p => [p, origin + p])) });
+  }));
 }
 
 // Chromium headless on a fresh profile, with nothing of its own on the network.
@@ -96,13 +109,44 @@ export async function open(browser, url, { beforeLoad, viewport } = {}) {
   return page;
 }
 
-// Waits, for up to a minute, until `predicate` (run in the page, with kenoColor) holds.
+// Waits, for up to a minute, until `predicate` (run in the page, with kenoColor) holds;
+// resolves to the value it then gave.
 export async function until(page, what, predicate, ...args) {
   try {
-    await page.waitForFunction(predicate, { timeout: 60000, polling: 50 }, ...args);
+    return await (await page.waitForFunction(predicate, { timeout: 60000, polling: 50 }, ...args)).jsonValue();
   } catch (e) {
     throw new Error(`the page never showed ${what}: ${e.message}`);
   }
+}
+
+// A copy of the built folder, for a test that deploys it or makes another build of it.
+export function copyOfBuild(built) {
+  const folder = mkdtempSync(join(tmpdir(), "keno-build-"));
+  cpSync(built, folder, { recursive: true });
+  return folder;
+}
+
+// Makes `folder` another build: appends to each of its files named in `changes` its text,
+// then stamps the worker anew as the build does (the cmake binary, src/platform/web in `source`).
+export function rebuild(folder, changes, cmake, source) {
+  for (const [file, text] of Object.entries(changes)) appendFileSync(join(folder, file), text);
+  const stamped = spawnSync(cmake, [`-DFOLDER=${folder}`, `-DWORKER=${join(source, "keno_sw.js")}`, "-P",
+                                    join(source, "stamp_service_worker.cmake")], { encoding: "utf8" });
+  check(stamped.status === 0, `stamping the worker failed: ${stamped.stderr}`);
+}
+
+// Waits until the service worker of the page's folder is active, with no other on its way,
+// and has dropped every older cache of its folder; resolves to the name of its cache. With
+// `older`, a cache that an older build's worker filled, waits for the worker of a newer build.
+export function activeCache(page, older = null) {
+  return until(page, "the service worker active", async older => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    if (!registration || !registration.active || registration.active.state !== "activated" ||
+        registration.installing || registration.waiting) return false;
+    const scope = new URL(registration.scope).pathname;
+    const own = (await caches.keys()).filter(name => name.endsWith(` ${scope}`));
+    return own.length === 1 && own[0] !== older && own[0];
+  }, older);
 }
 
 // The board's fill points: cells by the last digit's column and the row of tens, slots on
@@ -190,6 +234,20 @@ export async function playByKeys(page, picks) {
   await barIs(page, "the main menu after picking", kMainBar);
   await page.keyboard.press("s");
   await gameOver(page);
+}
+
+// With the network cut (through the page's DevTools session `client`), reloads the page,
+// which its service worker alone then serves, and plays a whole game; then the network is back.
+export async function playOffline(page, client) {
+  const offline = cut => client.send("Network.emulateNetworkConditions",
+                                     { offline: cut, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await client.send("Network.enable");
+  await offline(true);
+  await page.reload();
+  await page.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
+  check(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the offline page has no service worker");
+  await playByKeys(page, [4, 44]);
+  await offline(false);
 }
 
 // An 8-bit indexed PNG's pixels (the game's screenshots): width, height, and the palette

@@ -3,35 +3,21 @@
 // that with the network cut a reload shows the welcome and a whole game plays; and a new build
 // (a changed page, its worker stamped anew) replaces the old cache on the next visit.
 //   node offline_test.mjs WEB_FOLDER CMAKE WEB_SOURCE   (WEB_SOURCE: src/platform/web)
-import { spawnSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdtempSync, readdirSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { check, launch, loadPuppeteer, open, playByKeys, serve, until, welcome } from "./harness.mjs";
+import { readdirSync, rmSync } from "node:fs";
+import { activeCache, check, copyOfBuild, launch, loadPuppeteer, open, playOffline, rebuild, serve, welcome } from "./harness.mjs";
 
 const [built, cmake, source] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer(built);
 // A copy of the build, so that the test can make a new build of it.
-const folder = mkdtempSync(join(tmpdir(), "keno-offline-"));
-cpSync(built, folder, { recursive: true });
+const folder = copyOfBuild(built);
 const { server, url } = await serve(folder, { prefix: "/games/keno/" });
 const browser = await launch(puppeteer);
-
-// The names of the page's caches once its service worker is active and has filled its own.
-async function cachesOnceActive(page) {
-  await until(page, "the service worker active", async () => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    return registration && registration.active && registration.active.state === "activated" &&
-      (await caches.keys()).length === 1 && !registration.installing && !registration.waiting;
-  });
-  return page.evaluate(() => caches.keys());
-}
 
 try {
   check(url.endsWith("/games/keno/"), `the game is served at ${url}`);
   const page = await open(browser, url);
   await welcome(page);
-  const [first] = await cachesOnceActive(page);
+  const first = await activeCache(page);
   const files = readdirSync(folder).filter(f => f !== "keno_sw.js");
   const kept = await page.evaluate(async name => (await (await caches.open(name)).keys()).map(r => r.url), first);
   check(files.every(f => kept.includes(url + f)), `the cache holds ${kept}, not every one of ${files}`);
@@ -44,34 +30,20 @@ try {
   console.log(`installable from ${url}; the service worker keeps ${kept.length} files in ${first}`);
 
   // No network: the reload comes from the service worker alone.
-  await client.send("Network.enable");
-  await client.send("Network.emulateNetworkConditions", { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  await page.reload();
-  await page.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
-  check(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the offline page has no service worker");
-  await playByKeys(page, [4, 44]);
+  await playOffline(page, client);
   console.log("offline: the reload showed the welcome and a whole game played");
-  await client.send("Network.emulateNetworkConditions", { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await page.close();
 
   // A new build: the page changes, and the build stamps the worker with a new version.
-  appendFileSync(join(folder, "index.html"), "<!-- the next build -->\n");
-  const stamped = spawnSync(cmake, [`-DFOLDER=${folder}`, `-DWORKER=${join(source, "keno_sw.js")}`, "-P", join(source, "stamp_service_worker.cmake")],
-                            { encoding: "utf8" });
-  check(stamped.status === 0, `stamping the worker failed: ${stamped.stderr}`);
+  rebuild(folder, { "index.html": "<!-- the next build -->\n" }, cmake, source);
   // The visit that finds the new build is the old build whole; the new worker then takes over.
   const visit = await open(browser, url);
   await welcome(visit);
-  await until(visit, "the new worker in control", async old => {
-    const registration = await navigator.serviceWorker.getRegistration();
-    return registration.active && registration.active.state === "activated" && !registration.installing &&
-      !registration.waiting && !(await caches.keys()).includes(old);
-  }, first);
+  const second = await activeCache(visit, first);
   await visit.close();
   const next = await open(browser, url);
   await welcome(next);
-  const [second] = await cachesOnceActive(next);
-  check(second !== first, `the new build kept the cache ${first}`);
+  check(await activeCache(next) === second, `the next visit has a cache other than ${second}`);
   const html = await next.evaluate(async name => (await (await caches.open(name)).match("index.html")).text(), second);
   check(html.includes("the next build"), "the new cache holds the old page");
   check(await next.evaluate(() => new XMLSerializer().serializeToString(document).includes("the next build")), "the next visit shows the old page");

@@ -414,6 +414,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The picks folder of this deployment of the game, as a string for the caller to free:
+  // "/picks" and the page's folder on its site ("/picks" at the root, "/picks/games/keno" in
+  // /games/keno/). IDBFS names the folder's database after it, so each deployment keeps picks
+  // of its own, and the root's stay where they always were.
+  keno_web_picks_folder__deps: ["$stringToNewUTF8"],
+  keno_web_picks_folder: function() {
+    return stringToNewUTF8("/picks" + new URL(".", location.href).pathname.replace(/\/$/, ""));
+  },
+
   // Mounts IndexedDB at `dir` and loads what it holds; 0 when IndexedDB cannot be had (the
   // folder is then in memory only). The game's flush of a save waits for IndexedDB. One of the
   // ASYNCIFY_IMPORTS.

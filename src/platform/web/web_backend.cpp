@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -31,6 +33,7 @@ void keno_web_audio_block(const float* samples, int count, double frame);
 void keno_web_log_tone(double start_ms, int hz, double micros, double frame);
 void keno_web_record(const char* bytes, int count);
 void keno_web_notice(const char* text);
+char* keno_web_picks_folder();
 int keno_web_mount_picks(const char* dir, const char* notice);  // yields to the browser (asyncify)
 void keno_web_offer_forget(const char* dir);
 void keno_web_speak(const char* fields, const char* text);
@@ -68,10 +71,11 @@ constexpr int64_t kLongSleepMicros = 3'600'000'000;
 }  // namespace
 
 std::filesystem::path MountPicksFolder() {
-    static constexpr const char* kFolder = "/picks";
     static constexpr const char* kNotLost = "Picks will not be kept: this browser does not let the game store them.";
-    if (!keno_web_mount_picks(kFolder, kNotLost)) ShowNotice(kNotLost);
-    return kFolder;
+    const std::unique_ptr<char, decltype(&std::free)> named(keno_web_picks_folder(), &std::free);
+    const std::filesystem::path folder = named.get();
+    if (!keno_web_mount_picks(folder.c_str(), kNotLost)) ShowNotice(kNotLost);
+    return folder;
 }
 
 void OfferToForgetPicks(const std::filesystem::path& folder) { keno_web_offer_forget(folder.c_str()); }

@@ -21,7 +21,8 @@
 
 namespace keno {
 
-// Mounts the picks folder on the browser's IndexedDB, loaded with what it kept; where
+// Mounts the picks folder of this deployment of the game (the page's folder on its site, each
+// with its own) on the browser's IndexedDB, loaded with what it kept; where
 // IndexedDB cannot be had, the folder is in memory and the page's notice line says the picks
 // will not be kept. Call before the game starts.
 std::filesystem::path MountPicksFolder();
