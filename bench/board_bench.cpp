@@ -46,7 +46,7 @@ void BM_HeadlessStartUp(benchmark::State& state) {
     for (auto _ : state) {
         GameFixture f("key x\n");
         test::WriteFile(f.dir() / "DUDE10.DAT", "5\r\n17\r\n80\r\n0\r\n");
-        benchmark::DoNotOptimize(PlayGame());
+        benchmark::DoNotOptimize(RunGameToEnd());
     }
 }
 BENCHMARK(BM_HeadlessStartUp)->Unit(benchmark::kMicrosecond);

@@ -91,7 +91,7 @@ public:
 
 private:
     void Note() {
-        const std::span<const uint8_t> now = Core().ThePage().Pixels();
+        const std::span<const uint8_t> now = Core().CurrentPage().Pixels();
         if (shown_.empty()) shown_.assign(now.begin(), now.end());
         for (int i = 0; i < static_cast<int>(now.size());) {
             if (now[i] == shown_[i]) {

@@ -35,7 +35,7 @@ Recording TenGameSession(const test::TempDir& dir) {
     {
         Session<Backend&> session(setup, recorder);
         session.platform.files.PresetInput(kPicksFile, picks);
-        PlayGame();
+        RunGameToEnd();
     }
     return ParseRecording(sink.Bytes());
 }
@@ -50,7 +50,7 @@ void BM_ReplayTenGameSession(benchmark::State& state) {
         Replayer replayer(headless, recording, {false, {}, AddGameFields});
         Session<Backend&> session(setup, replayer);
         session.platform.files.PresetInput(kPicksFile, recording.setup.picks);
-        if (PlayGame().ended != RunEnd::Quit) state.SkipWithError("the replay did not reach Quit");
+        if (RunGameToEnd().ended != RunEnd::Quit) state.SkipWithError("the replay did not reach Quit");
     }
     state.counters["games/s"] =
         benchmark::Counter(static_cast<double>(kGames * state.iterations()), benchmark::Counter::kIsRate);

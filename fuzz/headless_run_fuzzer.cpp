@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     setup.vga = (options & 0x18) != 0x18;
     keno::fuzz::Run run(std::move(script), setup, clock);
     const keno::test::FillCheck fills;
-    const keno::RunOutcome outcome = keno::PlayGame();
+    const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (fills.differing != 0) keno::fuzz::Broken("a fill differs from the reference: " + fills.first_difference);
     if (outcome.ended == keno::RunEnd::Error && picks != kOffBoardPicks)
         keno::fuzz::Broken("the run ended in a fatal error: " + outcome.error);

@@ -51,17 +51,17 @@ void WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
 // Runs the game on `backend` in a session of its own, recorded into o.record when asked;
 // `finish` sees the session at the end of the run, before it goes.
 using Finish = std::function<void(const keno::RunOutcome&)>;
-int PlayOn(keno::Backend& backend, const Options& o, const keno::PlatformSetup& setup, const Finish& finish = {}) {
+int RunLive(keno::Backend& backend, const Options& o, const keno::PlatformSetup& setup, const Finish& finish = {}) {
     if (!o.record) {
         keno::Session<keno::Backend&> session(setup, backend);
-        const keno::RunOutcome outcome = keno::PlayGame();
+        const keno::RunOutcome outcome = keno::RunGameToEnd();
         if (finish) finish(outcome);
         return outcome.exit_code;
     }
     keno::FileSink sink(*o.record);
     if (sink.Path() != *o.record)
         Say(o.record->string() + " exists; recording to " + sink.Path().string());
-    return keno::PlayRecorded(backend, sink, setup, finish).exit_code;
+    return keno::RunRecorded(backend, sink, setup, finish).exit_code;
 }
 
 int RunHeadless(const Options& o) {
@@ -72,7 +72,7 @@ int RunHeadless(const Options& o) {
             outputs.push_back({script[i].line_number, script[i].text});
     if (const auto clash = keno::ScriptOutputClash(o, outputs)) throw keno::ScriptError(*clash);
     keno::HeadlessBackend headless(std::move(script), o.clock_hundredths, o.trace, keno::AddGameFields);
-    return PlayOn(headless, o, o.setup, [&](const keno::RunOutcome& outcome) {
+    return RunLive(headless, o, o.setup, [&](const keno::RunOutcome& outcome) {
         headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
     });
 }
@@ -82,13 +82,13 @@ int RunOnTerminal(const Options& o) {
     keno::PlatformSetup setup = o.setup;
     setup.vga = false;
     keno::TerminalBackend terminal;
-    return PlayOn(terminal, o, setup);
+    return RunLive(terminal, o, setup);
 }
 
 int RunDesktop(const Options& o) {
     try {
         const std::unique_ptr<keno::Backend> window = keno::OpenWindowBackend(o.desktop);
-        return PlayOn(*window, o, o.setup);
+        return RunLive(*window, o, o.setup);
     } catch (const keno::NoDisplay& e) {
         Say(e.what());
         return RunOnTerminal(o);
@@ -108,7 +108,7 @@ std::string Agreement(const keno::Replayer& replayer) {
 // Plays a recording back on `backend`, the picks file as the recording found it, and says how
 // far the replay agrees with the recording. Without --dir the game's folder is a temporary one
 // holding the recording's picks, so that a replay never reads or writes the player's own.
-int Replay(keno::Backend& backend, const keno::Recording& recording, const Options& o,
+int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Options& o,
            keno::Replayer::Options replay, const Finish& finish = {}) {
     keno::PlatformSetup setup = o.setup;
     setup.mouse = recording.setup.mouse;
@@ -124,7 +124,7 @@ int Replay(keno::Backend& backend, const keno::Recording& recording, const Optio
     keno::Replayer replayer(backend, recording, std::move(replay));
     keno::Session<keno::Backend&> session(setup, replayer);
     session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
-    const keno::RunOutcome outcome = keno::PlayGame();
+    const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (outcome.ended == keno::RunEnd::Quit) replayer.Quit();
     if (finish) finish(outcome);
     if (replayer.Stopped()) {
@@ -144,7 +144,7 @@ int Replay(keno::Backend& backend, const keno::Recording& recording, const Optio
 int ReplayHeadless(const Options& o) {
     const keno::Recording recording = keno::LoadRecording(*o.replay);
     keno::HeadlessBackend headless({}, recording.setup.start_hundredths, o.trace, keno::AddGameFields);
-    return Replay(headless, recording, o, {false, [&](const std::string& line) { headless.TraceInput(line); }},
+    return RunReplay(headless, recording, o, {false, [&](const std::string& line) { headless.TraceInput(line); }},
                   [&](const keno::RunOutcome& outcome) {
                       headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state,
                                       o.screenshot);
@@ -154,7 +154,7 @@ int ReplayHeadless(const Options& o) {
 int ReplayInWindow(const Options& o) {
     const keno::Recording recording = keno::LoadRecording(*o.replay);
     const std::unique_ptr<keno::Backend> window = keno::OpenWindowBackend(o.desktop);
-    return Replay(*window, recording, o, {true, {}});
+    return RunReplay(*window, recording, o, {true, {}});
 }
 
 // How far the odds of the game's own draw have come, on a terminal once they take longer

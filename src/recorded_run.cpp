@@ -8,7 +8,7 @@
 
 namespace keno {
 
-RunOutcome PlayRecorded(Backend& backend, RecordingSink& sink, const PlatformSetup& setup,
+RunOutcome RunRecorded(Backend& backend, RecordingSink& sink, const PlatformSetup& setup,
                         const std::function<void(const RunOutcome&)>& finish) {
     // Departure: the recorded run reads its picks file as the recording keeps it, so that it
     // and every replay see the same bytes; a read that fails part-way (an I/O error) is then
@@ -17,7 +17,7 @@ RunOutcome PlayRecorded(Backend& backend, RecordingSink& sink, const PlatformSet
     Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
     Session<Backend&> session(setup, recorder);
     session.platform.files.PresetInput(kPicksFile, picks);
-    const RunOutcome outcome = PlayGame();
+    const RunOutcome outcome = RunGameToEnd();
     if (outcome.ended == RunEnd::Quit) recorder.Quit();
     recorder.Finish(FinalDigest(session.platform.page, AddGameFields, RunEndName(outcome.ended), outcome.exit_code,
                                 outcome.error));

@@ -11,7 +11,7 @@
 namespace keno {
 
 // `finish` sees the session at the end of the run, before it goes.
-RunOutcome PlayRecorded(Backend& backend, RecordingSink& sink, const PlatformSetup& setup,
+RunOutcome RunRecorded(Backend& backend, RecordingSink& sink, const PlatformSetup& setup,
                         const std::function<void(const RunOutcome&)>& finish = {});
 
 }  // namespace keno

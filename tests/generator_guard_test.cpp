@@ -56,7 +56,7 @@ public:
         spans_.back().reads.push_back({hundredths, generator_->Calls()});
         return hundredths;
     }
-    void GameOver() override {
+    void RoundEnded() override {
         Span& span = spans_.back();
         span.calls_at_end = generator_->Calls();
         for (int i = 1; i <= kDrawCount; ++i) span.draws[i - 1] = game.draws[i];
@@ -151,7 +151,7 @@ TEST(GeneratorGuard, OnlyTheDrawCallsTheGeneratorInAWholeSession) {
     Session<GeneratorWatch> session(setup, ParseScript(kSession), test::RunSetup{}.clock_hundredths, std::nullopt,
                                     nullptr);
     session.backend.Watch(session.platform.random);
-    const RunOutcome outcome = PlayGame();
+    const RunOutcome outcome = RunGameToEnd();
     session.backend.RunEnded();
     ASSERT_EQ(outcome.ended, RunEnd::Quit) << outcome.error;
     // The session went where it was meant to: the ten picks saved last, and what the games

@@ -75,7 +75,7 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempD
                                      AddGameFields);
 
     GameRun run;
-    run.outcome = PlayGame();
+    run.outcome = RunGameToEnd();
     const std::filesystem::path state = dir / "state.json";
     session.backend.Finish(RunEndName(run.outcome.ended), run.outcome.exit_code, run.outcome.error, state,
                            std::nullopt);

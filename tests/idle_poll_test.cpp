@@ -16,7 +16,7 @@ std::string Poll(const std::string& events) {
     std::string shown;
     for (char event : events) {
         switch (event) {
-        case 'e': shown += poll.EmptyRead() ? 'W' : '.'; break;
+        case 'e': shown += poll.EmptyReadWaits() ? 'W' : '.'; break;
         case 'k': poll.KeyRead(); shown += 'k'; break;
         case 'b': poll.ButtonSeen(); shown += 'b'; break;
         default: ADD_FAILURE() << "no event " << event;

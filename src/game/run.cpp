@@ -15,9 +15,9 @@ const char* RunEndName(RunEnd end) {
     return "";
 }
 
-RunOutcome PlayGame() {
+RunOutcome RunGameToEnd() {
     try {
-        RunGame();
+        MainSequence();
     } catch (const ProgramEnd&) {
         return {RunEnd::Quit, ToInt(ExitStatus::Ok), ""};
     } catch (const InputExhausted&) {

@@ -22,6 +22,6 @@ struct RunOutcome {
 
 // Runs the game on the current platform to its end: the player quit, a fatal error was
 // reported (after its key), or the input ran out.
-RunOutcome PlayGame();
+RunOutcome RunGameToEnd();
 
 }  // namespace keno

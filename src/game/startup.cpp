@@ -80,7 +80,7 @@ void Welcome() {
 
 void ScreenErrorHandler() { game.vga_ok = 0; }
 
-void RunGame() {
+void MainSequence() {
     SetInitialState();
     ReadBoardLines();
     LoadPicks();

@@ -9,6 +9,6 @@ void ScreenErrorHandler();
 // The program's entry: start-up, the first bet, then the main menu for ever. Ends only
 // through EndProgram, a platform error, or input that will never come.
 // Writes: every GameState field, through the procedures it calls.
-[[noreturn]] void RunGame();
+[[noreturn]] void MainSequence();
 
 }  // namespace keno

@@ -41,7 +41,7 @@ void MainMenu() {
         case kEraseBox: PickNumbers(); return;
         case kStartBox:
             PlayRound();
-            GameOver();
+            RoundEnded();
             return;
         case kBetBox: BetMenu(); return;
         case kSoundBox: ToggleSound(); return;

@@ -46,7 +46,7 @@ class CoreView {
 public:
     virtual ~CoreView() = default;
     // The pixels, the text grid and the page's generation, which changes with every change.
-    virtual const Page& ThePage() const = 0;
+    virtual const Page& CurrentPage() const = 0;
     virtual PointerView Pointer() const = 0;
     // End of the tone now sounding (or of the last one), in backend microseconds.
     virtual int64_t ToneEndMicros() const = 0;
@@ -71,7 +71,7 @@ public:
 
     // Both waits block until they return (the browser's through the compiler's asyncify).
     // Inside them a backend handles its events, pushes input into Input(), shows
-    // Core().ThePage() and the pointer when they changed, and may throw ProgramEnd (the game
+    // Core().CurrentPage() and the pointer when they changed, and may throw ProgramEnd (the game
     // is told to end) or InputExhausted; it never calls game code or a platform operation.
     //
     // Returns once NowMicros() >= t_us; input that arrives meanwhile is queued.
@@ -89,7 +89,7 @@ public:
 
     // A game is over, paid out, and the main menu has the player again: where a recording
     // checks the state. Not one of the calls that a recording counts.
-    virtual void GameOver() {}
+    virtual void RoundEnded() {}
 
 protected:
     InputSink& Input() const { return *input_; }

@@ -10,7 +10,7 @@ namespace keno {
 class IdlePoll {
 public:
     // A key read found no key; true when this read is the one to wait for input.
-    bool EmptyRead() {
+    bool EmptyReadWaits() {
         if (++empty_reads_ < 2) return false;
         empty_reads_ = 0;
         return true;

@@ -119,7 +119,7 @@ void Beep() {
 std::string ReadKey() {
     Platform& p = CurrentPlatform();
     if (p.keys.empty()) {
-        if (!p.idle_poll.EmptyRead()) return "";
+        if (!p.idle_poll.EmptyReadWaits()) return "";
         p.page.Settle();
         p.backend.WaitForInput();
         if (p.keys.empty()) return "";
@@ -166,7 +166,7 @@ void EndProgram() {
     throw ProgramEnd{};
 }
 
-void GameOver() { CurrentPlatform().backend.GameOver(); }
+void RoundEnded() { CurrentPlatform().backend.RoundEnded(); }
 
 MouseRegisters MouseInterrupt(MouseRegisters registers) {
     Platform& p = CurrentPlatform();

@@ -49,7 +49,7 @@ public:
     void MovePointer(int x, int y) override;
     void PressButtons(int buttons) override;
     void ReleaseButtons(int buttons) override;
-    const Page& ThePage() const override { return page; }
+    const Page& CurrentPage() const override { return page; }
     PointerView Pointer() const override;
     int64_t ToneEndMicros() const override { return tone_end_us; }
 };
@@ -110,7 +110,7 @@ void CloseFile(int number);
 [[noreturn]] void EndProgram();
 
 // A game is over and the main menu has the player again (a recording checks the state here).
-void GameOver();
+void RoundEnded();
 
 // Mouse.
 MouseRegisters MouseInterrupt(MouseRegisters registers);

@@ -27,7 +27,7 @@ void HeadlessBackend::RunToNextInput() {
         const ScriptLine line = script_[next_];
         switch (line.kind) {
         case ScriptLine::Kind::Wait: t_us_ += line.wait_us; break;  // bounded by the script's total
-        case ScriptLine::Kind::Screenshot: WritePagePng(Core().ThePage(), line.text); break;
+        case ScriptLine::Kind::Screenshot: WritePagePng(Core().CurrentPage(), line.text); break;
         case ScriptLine::Kind::State: WriteState(line.text, State()); break;
         default: break;
         }
@@ -107,7 +107,7 @@ void HeadlessBackend::FlushTrace() {
 nlohmann::json HeadlessBackend::State() const {
     nlohmann::json state = nlohmann::json::object();
     if (game_fields_) game_fields_(state);
-    const Page& page = Core().ThePage();
+    const Page& page = Core().CurrentPage();
     state["ended"] = nullptr;
     state["exit_code"] = nullptr;
     state["t_us"] = t_us_;
@@ -145,7 +145,7 @@ void HeadlessBackend::Finish(const std::string& ended, int exit_code, const std:
         if (!error.empty()) dump["error"] = error;
         WriteState(*state, dump);
     }
-    if (screenshot) WritePagePng(Core().ThePage(), *screenshot);
+    if (screenshot) WritePagePng(Core().CurrentPage(), *screenshot);
 }
 
 }  // namespace keno

@@ -6,7 +6,7 @@
 
 namespace keno {
 
-FrameShown NowShowing(const CoreView& core) { return {core.ThePage().Generation(), core.Pointer()}; }
+FrameShown NowShowing(const CoreView& core) { return {core.CurrentPage().Generation(), core.Pointer()}; }
 
 void ComposeFrame(const Page& page, PointerView pointer, const std::array<uint32_t, 16>& palette,
                   std::span<uint32_t> out) {

@@ -104,7 +104,7 @@ void Recorder::WriteHeldMove() {
     held_move_.reset();
 }
 
-void Recorder::GameOver() {
+void Recorder::RoundEnded() {
     ++games_;
     WriteCheckpoint();
     after_game_ = true;
@@ -119,7 +119,7 @@ void Recorder::Quit() {
 // A move held back stays so: the game has not read it yet, and the events stay as they would
 // be without checkpoints.
 void Recorder::WriteCheckpoint() {
-    writer_.Check(games_, CheckpointValues(CheckpointState(Core().ThePage(), game_fields_, kCheckpointHashDigits)));
+    writer_.Check(games_, CheckpointValues(CheckpointState(Core().CurrentPage(), game_fields_, kCheckpointHashDigits)));
     presses_ = 0;
 }
 

@@ -27,7 +27,7 @@ public:
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
     // The checkpoint of the game.
-    void GameOver() override;
+    void RoundEnded() override;
 
     // The run ended by a Quit (the player's, the window closed, a signal): its checkpoint,
     // unless the last one was a game's and no key or button was pressed since but the one

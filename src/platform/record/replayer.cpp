@@ -114,7 +114,7 @@ void Replayer::WaitForInput() {
     RunOut();
 }
 
-void Replayer::GameOver() {
+void Replayer::RoundEnded() {
     ++games_;
     Check();
 }
@@ -128,7 +128,7 @@ void Replayer::Check() {
     if (recorded.games != games_) {
         difference_ = game + "the recording has the checkpoint of game " + std::to_string(recorded.games) + " here";
     } else if (const auto difference = CheckpointDifference(
-                   recorded, CheckpointState(Core().ThePage(), options_.game_fields, kCheckpointHashDigits))) {
+                   recorded, CheckpointState(Core().CurrentPage(), options_.game_fields, kCheckpointHashDigits))) {
         difference_ = game + *difference;
     }
 }

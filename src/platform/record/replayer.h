@@ -37,7 +37,7 @@ public:
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
     // Checks the game's checkpoint.
-    void GameOver() override;
+    void RoundEnded() override;
 
     // The run ended by a Quit: checks the recording's checkpoint of it, if it has one.
     void Quit();

@@ -206,7 +206,7 @@ bool SdlBackend::Stale() const { return Attached() && (!shown_ || *shown_ != Now
 void SdlBackend::Present() {
     if (!shown_window_) ShowWindow();
     const FrameShown shown = NowShowing(Core());
-    ComposeFrame(Core().ThePage(), shown.pointer, kArgb, frame_);
+    ComposeFrame(Core().CurrentPage(), shown.pointer, kArgb, frame_);
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), kPageWidth * sizeof(uint32_t));
     RenderFrame();
     SDL_RenderPresent(renderer_);
@@ -427,7 +427,7 @@ void SdlBackend::SaveScreenshot() {
         std::filesystem::path path;
         OutputFile out = OutputFile::CreateNumbered(options_.screenshot_dir, ScreenshotStem(), ".png", "screenshot", path);
         try {
-            WritePagePng(Core().ThePage(), out);
+            WritePagePng(Core().CurrentPage(), out);
         } catch (...) {
             std::error_code ignored;
             std::filesystem::remove(path, ignored);

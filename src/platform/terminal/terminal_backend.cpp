@@ -80,7 +80,7 @@ void TerminalBackend::WaitForInput() {
 
 // The page's text rows as the game printed them, up to the last row with anything on it.
 void TerminalBackend::PrintPage() {
-    const Page& page = Core().ThePage();
+    const Page& page = Core().CurrentPage();
     if (page.Generation() == printed_) return;
     printed_ = page.Generation();
     std::string text, pending;

@@ -189,7 +189,7 @@ FrameShown WebBackend::Showing() const {
 
 void WebBackend::Present() {
     const FrameShown shown = Showing();
-    ComposeFrame(Core().ThePage(), shown.pointer, kAbgr, frame_);
+    ComposeFrame(Core().CurrentPage(), shown.pointer, kAbgr, frame_);
     keno_web_present(frame_.data(), kPageWidth, kPageHeight);
     if (!shown_ || shown_->generation != shown.generation) Speak();
     shown_ = shown;
@@ -203,7 +203,7 @@ void WebBackend::Speak() {
     nlohmann::ordered_json state = nlohmann::ordered_json::object();
     for (const auto& [name, value] : fields.items()) state[name] = value;
     std::string text;
-    for (const std::string& row : ShownText(Core().ThePage())) text += row + '\n';
+    for (const std::string& row : ShownText(Core().CurrentPage())) text += row + '\n';
     keno_web_speak(state.dump().c_str(), text.c_str());
 }
 
