@@ -34,7 +34,8 @@ bool Lit(const Font& font, unsigned char code, int x, int y) {
     return (font.rows[code][y] & (0x80u >> x)) != 0;
 }
 
-enum Arm : unsigned { kUp = 1, kDown = 2, kLeft = 4, kRight = 8 };
+// The arms of a box-drawing glyph, as bits.
+constexpr unsigned kUp = 1, kDown = 2, kLeft = 4, kRight = 8;
 
 struct BoxGlyph {
     unsigned char code;

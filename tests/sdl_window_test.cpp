@@ -711,9 +711,9 @@ TEST_F(SdlBackendTest, F12NamesTheSavedFileInTheTitleForAFewSeconds) {
     EXPECT_EQ(Capture("xdotool getwindowname " + window), saved + "\n");
     EXPECT_EQ(platform.page.Generation(), generation);
 
-    backend.WaitUntil(pressed + SdlBackend::kTitleNoticeMicros - 500'000);
+    backend.WaitUntil(pressed + SdlWindow::kTitleNoticeMicros - 500'000);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), saved);
-    backend.WaitUntil(pressed + SdlBackend::kTitleNoticeMicros + 300'000);
+    backend.WaitUntil(pressed + SdlWindow::kTitleNoticeMicros + 300'000);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(backend.Window())), "Keno");
     EXPECT_EQ(Capture("xdotool getwindowname " + window), "Keno\n");
 }

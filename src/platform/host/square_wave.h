@@ -20,11 +20,6 @@ public:
     static constexpr int kDelaySamples = 24;
     // The peak of the wave at full volume: -12 dBFS.
     static constexpr double kFullPeak = 8231;
-    // Tones above this are not played (the game's 30000 Hz tones only pace it); they still
-    // take their time.
-    static constexpr int kMaxAudibleHz = 20'000;
-    // The pitch of the alert sound of Beep.
-    static constexpr int kAlertHz = 800;
 
     struct Span {
         int64_t start, end;  // samples [start, end)

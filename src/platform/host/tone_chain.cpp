@@ -13,7 +13,7 @@ ToneChain::Placed ToneChain::Place(int64_t start_us, int64_t end_us, const Devic
     }
     const int64_t length = std::llround(static_cast<double>(end_us - start_us) * device.rate);
     int64_t end = start + length;
-    if (ends_ == Ends::kTowardsClock) end += std::clamp(device.end + shift_ - end, -length / 16, length / 16);
+    if (ends_ == Ends::TowardsClock) end += std::clamp(device.end + shift_ - end, -length / 16, length / 16);
     end_us_ = end_us;
     end_sample_ = end;
     return {start, end};

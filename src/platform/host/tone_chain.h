@@ -15,7 +15,7 @@ public:
     // towards where the device's clock puts it by at most a sixteenth of the tone, so that a
     // jump of that clock (the device stalled) is made up over a few tones instead of cutting
     // one short or leaving a gap.
-    enum class Ends { kByLength, kTowardsClock };
+    enum class Ends { ByLength, TowardsClock };
 
     // A tone as the backend's device sees it when the tone comes.
     struct Device {

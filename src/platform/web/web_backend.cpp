@@ -60,9 +60,6 @@ constexpr int64_t kFeedMicros = 100'000;
 // full. A tone that joins the last one is started at most this long after the last one's end.
 constexpr int64_t kReleaseFrames = 256;
 constexpr int64_t kJoinMicros = 50'000;
-// Audio that has had nothing to play for this long is paused, so that a game waiting in a
-// menu costs no wake-ups; the next tone starts it again.
-constexpr int64_t kIdlePauseMicros = 1'000'000;
 // Waits that do not sleep still yield this often, so that the page stays alive.
 constexpr int64_t kYieldMicros = 16'667;
 // A wait for input with nothing to do sleeps this long at a time (any event ends it).
@@ -85,8 +82,10 @@ void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
 void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), static_cast<int>(bytes.size())); }
 
 WebBackend::WebBackend(GameFields game_fields)
-    : game_fields_(std::move(game_fields)), frame_(kPageWidth * kPageHeight, kAbgr[0]), wave_(SquareWave::kFullPeak) {
+    : game_fields_(std::move(game_fields)), frame_(kPageWidth * kPageHeight, kAbgr[0]) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate);
+    // The page's audio context, once the page has made it, runs until it is paused.
+    tones_.Opened(NowMicros());
     // The key table's keys by KeyboardEvent.code. The browser's own keys (Backspace back, Tab
     // focus, the arrows scrolling, F1 help) are the game's while the page has the focus; keys
     // held with Ctrl, Alt or the system key stay the browser's.
@@ -109,7 +108,7 @@ void WebBackend::WaitUntil(int64_t t_us) {
         const int64_t now = NowMicros();
         if (now >= t_us && now - last_yield_us_ < kYieldMicros) return;
         int64_t wake = std::min(t_us, now + kFeedMicros);
-        if (wave_.Idle()) wake = audio_paused_ ? t_us : std::min(t_us, last_sound_us_ + kIdlePauseMicros);
+        if (tones_.Idle()) wake = tones_.Running() ? std::min(t_us, tones_.StopAt()) : t_us;
         Yield(wake, false);
         if (NowMicros() >= t_us) {
             TakeEvents();
@@ -124,7 +123,7 @@ void WebBackend::WaitForInput() {
         FeedSound();
         const int64_t now = NowMicros();
         int64_t wake = now + kFeedMicros;
-        if (wave_.Idle()) wake = audio_paused_ ? now + kLongSleepMicros : last_sound_us_ + kIdlePauseMicros;
+        if (tones_.Idle()) wake = tones_.Running() ? tones_.StopAt() : now + kLongSleepMicros;
         Yield(wake, true);
     }
 }
@@ -134,9 +133,9 @@ double WebBackend::PageMillis(int64_t t_us) {
 }
 
 void WebBackend::Yield(int64_t t_us, bool for_input) {
-    if (wave_.Idle() && !audio_paused_ && NowMicros() - last_sound_us_ >= kIdlePauseMicros) {
+    if (tones_.ShouldStop(NowMicros())) {
         keno_web_audio_pause();
-        audio_paused_ = true;
+        tones_.Stopped();
     }
     if (Attached() && (!shown_ || *shown_ != Showing())) Present();
     keno_web_sleep(PageMillis(t_us), for_input);
@@ -207,30 +206,27 @@ void WebBackend::Speak() {
     keno_web_speak(state.dump().c_str(), text.c_str());
 }
 
-void WebBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule(hz, start_us, end_us); }
+void WebBackend::StartTone(int hz, double, int64_t start_us, int64_t end_us) { Schedule({hz, start_us, end_us}); }
 
-void WebBackend::StartAlert(int64_t start_us) { Schedule(SquareWave::kAlertHz, start_us, start_us + kAlertMicros); }
+void WebBackend::StartAlert(int64_t start_us) { Schedule(ToneDevice::Alert(start_us)); }
 
-void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
-    const double start_ms = PageMillis(start_us), micros = static_cast<double>(end_us - start_us);
-    const double frame_now = keno_web_audio_frame();
+// Asking for the audio clock's frame resumes a paused context, so it is asked only for a
+// tone the context takes; one it does not take is logged as placed nowhere.
+void WebBackend::Schedule(const ToneDevice::Tone& tone) {
+    const double start_ms = PageMillis(tone.start_us), micros = static_cast<double>(tone.end_us - tone.start_us);
+    const double frame_now = tones_.Takes(tone.hz) ? keno_web_audio_frame() : -1;
     if (frame_now < 0) {
-        keno_web_log_tone(start_ms, hz, micros, -1);
+        keno_web_log_tone(start_ms, tone.hz, micros, -1);
         return;
     }
     const int64_t now = NowMicros();
+    if (!tones_.Running()) tones_.Resumed(now);
     auto frame_at = [&](int64_t t_us) {
         return std::llround(frame_now + static_cast<double>(t_us - now) * kSamplesPerMicro) + kLeadFrames;
     };
-    const ToneChain::Placed tone = chain_.Place(
-        start_us, end_us, {frame_at(start_us), frame_at(end_us), wave_.Position() + offset_, kSamplesPerMicro});
-    // Silence past the wave's end need not be rendered: its timeline moves on.
-    if (wave_.Idle()) offset_ = std::max(offset_, tone.start - wave_.Position());
-    keno_web_log_tone(start_ms, hz, micros, static_cast<double>(tone.start));
-    if (hz <= SquareWave::kMaxAudibleHz && tone.end > tone.start) {
-        wave_.Add({tone.start - offset_, tone.end - offset_, hz});
-        audio_paused_ = false;
-    }
+    const ToneChain::Placed placed = tones_.Place(
+        tone, {frame_at(tone.start_us), frame_at(tone.end_us), tones_.Position(), kSamplesPerMicro});
+    keno_web_log_tone(start_ms, tone.hz, micros, static_cast<double>(placed.start));
     FeedSound();
 }
 
@@ -240,23 +236,23 @@ void WebBackend::Schedule(int hz, int64_t start_us, int64_t end_us) {
 // joining tone; once the game is well past the end, no tone joins and the release is the
 // wave's own.
 void WebBackend::FeedSound() {
-    if (wave_.Idle()) return;
+    if (tones_.Idle()) return;
     const double frame_now = keno_web_audio_frame();
     if (frame_now < 0) return;
-    const int64_t position = wave_.Position() + offset_;
-    const bool over = NowMicros() > chain_.EndMicros() + kJoinMicros;
-    int64_t until = std::min(std::llround(frame_now) + kAheadFrames, chain_.EndSample());
+    const int64_t position = tones_.Position();
+    const bool over = NowMicros() > tones_.Chain().EndMicros() + kJoinMicros;
+    int64_t until = std::min(std::llround(frame_now) + kAheadFrames, tones_.Chain().EndSample());
     if (over) until = std::max(until, position + kReleaseFrames);
-    last_sound_us_ = NowMicros();
-    if (until > position) Post(wave_, until - position);
-    if (!over && !wave_.Idle()) {
-        SquareWave release = wave_;
+    tones_.NoteSound(NowMicros());
+    if (until > position) Post(tones_.Wave(), until - position);
+    if (!over && !tones_.Idle()) {
+        SquareWave release = tones_.Wave();
         Post(release, kReleaseFrames);
     }
 }
 
 void WebBackend::Post(SquareWave& wave, int64_t count) {
-    const int64_t frame = wave.Position() + offset_;
+    const int64_t frame = wave.Position() + tones_.Offset();
     samples_.resize(static_cast<std::size_t>(count));
     floats_.resize(static_cast<std::size_t>(count));
     wave.Render(samples_.data(), static_cast<int>(count));

@@ -17,7 +17,7 @@
 #include "platform/host/frame.h"
 #include "platform/host/square_wave.h"
 #include "platform/host/system_clock.h"
-#include "platform/host/tone_chain.h"
+#include "platform/host/tone_device.h"
 
 namespace keno {
 
@@ -70,7 +70,7 @@ private:
     void Yield(int64_t t_us, bool for_input);
     // Backend time t_us on the page's clock (performance.now(), ms).
     double PageMillis(int64_t t_us);
-    void Schedule(int hz, int64_t start_us, int64_t end_us);
+    void Schedule(const ToneDevice::Tone& tone);
     // Renders the wave a little ahead of the audio clock and hands it to the worklet.
     void FeedSound();
     // Renders `count` samples of `wave` and hands them to the worklet at their frame.
@@ -83,15 +83,11 @@ private:
     bool finger_ = false;  // the last pointer was a finger: no arrow is drawn
     int64_t last_yield_us_ = 0;
 
-    SquareWave wave_;
-    std::vector<int16_t> samples_;
-    std::vector<float> floats_;
-    int64_t offset_ = 0;  // the audio context's frame of the wave's sample 0
-    int64_t last_sound_us_ = 0;  // when the wave last was fed
-    bool audio_paused_ = false;  // nothing to pause until the next tone
     // The tones' timeline is the audio context's frames; its clock moves in render quanta of
     // 128 frames, too coarse a step for the tones' ends to follow.
-    ToneChain chain_{ToneChain::Ends::kByLength};
+    ToneDevice tones_{100, ToneChain::Ends::ByLength, ToneDevice::Feed::Push};
+    std::vector<int16_t> samples_;
+    std::vector<float> floats_;
 };
 
 }  // namespace keno
