@@ -26,8 +26,7 @@ TEST(OutputFile, NumberedFilesRacingForOneNameEachGetTheirOwn) {
     for (int w = 0; w < kWriters; ++w)
         writers.emplace_back([&, w] {
             for (int i = 0; i < kFiles; ++i) {
-                std::filesystem::path name;
-                OutputFile out = OutputFile::CreateNumbered(dir.path(), "shot", ".png", "screenshot", name);
+                OutputFile out = OutputFile::CreateNumbered(dir / "shot.png", "screenshot");
                 out.Write(std::to_string(w) + " " + std::to_string(i));
                 out.Close();
             }
@@ -58,8 +57,7 @@ TEST(OutputFile, AWriteThatFailsSaysWhy) {
         }
     });
     EXPECT_EQ(error, "cannot write screenshot " + (dir / "page.png").string() + ": File too large");
-    std::filesystem::path name;
-    EXPECT_THROW(OutputFile::CreateNumbered(dir / "missing", "shot", ".png", "screenshot", name), OutputError);
+    EXPECT_THROW(OutputFile::CreateNumbered(dir / "missing" / "shot.png", "screenshot"), OutputError);
 }
 
 }  // namespace

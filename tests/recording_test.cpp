@@ -15,7 +15,9 @@
 
 #include "harness.h"
 #include "scenario.h"
-#include "platform/record/recording.h"
+#include "platform/record/checkpoint_values.h"
+#include "platform/record/recording_reader.h"
+#include "platform/record/recording_writer.h"
 
 namespace keno {
 namespace {

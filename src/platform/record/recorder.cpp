@@ -1,6 +1,7 @@
 #include "platform/record/recorder.h"
 
 #include "platform/error.h"
+#include "platform/record/checkpoint_values.h"
 
 namespace keno {
 namespace {

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/record/digest.h"
-#include "platform/record/recording.h"
+#include "platform/record/recording_writer.h"
 #include "platform/record/wrapping_backend.h"
 
 namespace keno {

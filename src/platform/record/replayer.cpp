@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/host/escaped.h"
 #include "platform/host/key_table.h"
+#include "platform/record/checkpoint_values.h"
 
 namespace keno {
 
