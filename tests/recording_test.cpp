@@ -13,8 +13,16 @@
 #include <fstream>
 #include <regex>
 
+#include "game/run.h"
 #include "harness.h"
 #include "scenario.h"
+#include "platform/headless/script.h"
+#include "platform/record/recorder.h"
+#include "platform/record/replayer.h"
+#include "platform/session.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
+#include "state/state_dump.h"
 #include "platform/record/checkpoint_values.h"
 #include "platform/record/recording_reader.h"
 #include "platform/record/recording_writer.h"
@@ -328,6 +336,45 @@ TEST_P(RecordingVerdict, SaysHowFarTheReplayAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordingVerdict, testing::ValuesIn(kVerdicts),
                          [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+
+// A headless backend that counts the ends of games it hears of.
+class GameEndCounter : public HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    void GameOver() override { ++games; }
+    int games = 0;
+};
+
+// A backend under the recorder or the replayer hears of the end of every game, as it does
+// alone (the browser's always runs under a recorder).
+TEST(RecordingBackends, TheWrappedBackendHearsOfEveryGamesEnd) {
+    const TempDir dir;
+    const PlatformSetup setup{true, {}, dir.path()};
+    const FileStart picks{FileStart::Kind::Absent};
+    const auto play = [&](Backend& backend) {
+        game = GameState{};
+        Session<Backend&> session(setup, backend);
+        session.platform.files.PresetInput(kPicksFile, picks);
+        return PlayGame();
+    };
+    GameEndCounter alone(ParseScript(kThreeGames), 43200 * 100, std::nullopt, AddGameFields);
+    EXPECT_EQ(play(alone).ended, RunEnd::Quit);
+    ASSERT_EQ(alone.games, 3);
+
+    GameEndCounter recorded(ParseScript(kThreeGames), 43200 * 100, std::nullopt, AddGameFields);
+    MemorySink sink;
+    Recorder recorder(recorded, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
+    EXPECT_EQ(play(recorder).ended, RunEnd::Quit);
+    EXPECT_EQ(recorded.games, alone.games);
+
+    const Recording recording = ParseRecording(sink.Bytes());
+    ASSERT_EQ(recording.checkpoints.size(), 3u);
+    GameEndCounter replayed({}, recording.setup.start_hundredths, std::nullopt, AddGameFields);
+    Replayer replayer(replayed, recording, {false, {}, AddGameFields});
+    EXPECT_EQ(play(replayer).ended, RunEnd::Quit);
+    EXPECT_EQ(replayer.Checked(), 3u);
+    EXPECT_EQ(replayed.games, alone.games);
+}
 
 // Cut at any byte after its header, a recording reads to its last whole line: its events and
 // checkpoints are the first ones of the whole, and it ends only when the end line is whole.
