@@ -478,8 +478,9 @@ const Hostile kHostile[] = {
     {"CheckpointValueWithAControl", kHeader + "g 1 5\x01\n" + kLast, "recording line 6: a checkpoint's value is one word"},
     {"DigestNotJson", kHeader + "end {credits\n" + kLast, "recording line 6: the end line's digest is not a JSON object"},
     {"AfterTheEnd", kHeader + "end {}\n" + kLast, "recording line 7: nothing may follow the end line"},
-    // A digest is refused before it is read when it nests deeper than its own two levels or is
-    // longer than 64 KiB, even as the last line: a cut never makes one so.
+    // A digest is refused when it nests deeper than its own two levels (as its third is read)
+    // or is longer than 64 KiB (before it is read), even as the last line: a cut never makes
+    // one so.
     {"DigestNestedDeep", kHeader + "end {\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}\n",
      "recording line 6: the end line's digest nests deeper than 2"},
     {"DigestNestedThree", kHeader + "end {\"a\":[[1]]}\n", "recording line 6: the end line's digest nests deeper than 2"},
