@@ -9,6 +9,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/record/recorder.h"
+#include "platform/record/recording_reader.h"
 #include "platform/record/replayer.h"
 #include "platform/session.h"
 #include "state/game_state.h"

@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz targets share: a directory of their own for the game's files, and a fresh
-// GameState with a headless platform.
+// What the fuzz targets share: a directory of their own for the game's files (written with the
+// tests' WriteFile), and a fresh GameState with a headless platform.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -9,14 +9,13 @@
 #include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/session.h"
+#include "test_files.h"
 
 namespace keno::fuzz {
 
 // The process's own directory for the game's files, on a memory file system where there is
 // one (the saved picks are flushed to disk on every save), removed at exit.
 const std::filesystem::path& WorkDirectory();
-
-void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 
 // Resets the GameState, before whatever is built after it.
 struct FreshGame {

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::size_t picks = options >> 5;
     const std::filesystem::path picks_file = keno::fuzz::WorkDirectory() / keno::kPicksFile;
     std::filesystem::remove(picks_file);
-    if (kPicksFiles[picks]) keno::fuzz::WriteBytes(picks_file, kPicksFiles[picks]);
+    if (kPicksFiles[picks]) keno::test::WriteFile(picks_file, kPicksFiles[picks]);
 
     keno::PlatformSetup setup;
     setup.mouse = Mouse(options);

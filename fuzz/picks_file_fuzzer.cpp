@@ -35,8 +35,8 @@ void CheckShape(const Loaded& loaded) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    keno::fuzz::WriteBytes(keno::fuzz::WorkDirectory() / keno::kPicksFile,
-                           std::string(reinterpret_cast<const char*>(data), size));
+    keno::test::WriteFile(keno::fuzz::WorkDirectory() / keno::kPicksFile,
+                          std::string(reinterpret_cast<const char*>(data), size));
     static keno::fuzz::Run run;
     game = keno::GameState{};
     try {

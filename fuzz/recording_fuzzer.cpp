@@ -12,7 +12,8 @@
 #include "game/run.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/record/digest.h"
-#include "platform/record/recording.h"
+#include "platform/record/recording_reader.h"
+#include "platform/record/recording_writer.h"
 #include "platform/record/replayer.h"
 #include "state/state_dump.h"
 

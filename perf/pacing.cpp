@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/platform.h"
 #include "platform/record/recorder.h"
+#include "platform/record/recording_sink.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/session.h"
 #include "state/state_dump.h"

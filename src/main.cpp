@@ -20,9 +20,11 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/platform.h"
+#include "platform/host/output_file.h"
 #include "platform/host/process_start.h"
 #include "platform/record/digest.h"
-#include "platform/record/recording.h"
+#include "platform/record/recording_reader.h"
+#include "platform/record/recording_sink.h"
 #include "platform/record/replayer.h"
 #include "platform/session.h"
 #include "platform/terminal/terminal_backend.h"
@@ -40,13 +42,6 @@ using keno::ToInt;
 // A line of the game's own on stderr, through stdio as everywhere in the game: the C++
 // streams would cost every run their start-up.
 void Say(const std::string& what) { std::fprintf(stderr, "keno: %s\n", what.c_str()); }
-
-// A new file holding `bytes` (the recording's picks file, in a replay's own folder).
-void WriteWhole(const std::filesystem::path& file, const std::string& bytes) {
-    FILE* out = std::fopen(file.c_str(), "wbx");
-    const bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (!out || std::fclose(out) != 0 || !written) throw keno::OutputError("cannot write " + file.string());
-}
 
 // Runs the game on `backend` in a session of its own, recorded into o.record when asked;
 // `finish` sees the session at the end of the run, before it goes.
@@ -118,7 +113,7 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
         folder.emplace();
         setup.directory = folder->Path();
         if (recording.setup.picks.kind == keno::FileStart::Kind::Bytes)
-            WriteWhole(folder->Path() / keno::kPicksFile, recording.setup.picks.bytes);
+            keno::WriteOutputFile(folder->Path() / keno::kPicksFile, "picks file", recording.setup.picks.bytes);
     }
     replay.game_fields = keno::AddGameFields;
     keno::Replayer replayer(backend, recording, std::move(replay));

@@ -6,7 +6,7 @@
 
 #include "game/run.h"
 #include "platform/platform.h"
-#include "platform/record/recording.h"
+#include "platform/record/recording_sink.h"
 
 namespace keno {
 

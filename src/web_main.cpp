@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/record/recording.h"
+#include "platform/record/recording_sink.h"
 #include "platform/web/web_backend.h"
 #include "recorded_run.h"
 #include "state/state_dump.h"

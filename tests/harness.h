@@ -16,10 +16,10 @@
 #include "game/run.h"
 #include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/host/temporary_folder.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
 #include "platform/session.h"
+#include "test_files.h"
 
 namespace keno::test {
 
@@ -28,21 +28,8 @@ inline Field MainLabel(int n) { return LabelField(Box(n).main); }
 inline Field BetLabel(int n) { return LabelField(Box(n).bet); }
 inline Field PickLabel(int n) { return LabelField(Box(n).pick); }
 
-// A folder of the test's own, removed with all it holds at the end.
-class TempDir {
-public:
-    const std::filesystem::path& path() const { return folder_.Path(); }
-    std::filesystem::path operator/(const std::string& name) const { return folder_.Path() / name; }
-
-private:
-    TemporaryFolder folder_;
-};
-
-std::string ReadFile(const std::filesystem::path& file);
-std::vector<std::string> ReadLines(const std::filesystem::path& file);
 // `length` characters of a UTF-8 string from character `start` (0-based).
 std::string Utf8Slice(const std::string& s, int start, int length);
-void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 
 struct RunSetup {
     PlatformSetup platform{};  // its directory is replaced by the run's own

@@ -13,9 +13,19 @@
 #include <fstream>
 #include <regex>
 
+#include "game/run.h"
 #include "harness.h"
 #include "scenario.h"
-#include "platform/record/recording.h"
+#include "platform/headless/script.h"
+#include "platform/record/recorder.h"
+#include "platform/record/replayer.h"
+#include "platform/session.h"
+#include "state/game_state.h"
+#include "state/picks_file.h"
+#include "state/state_dump.h"
+#include "platform/record/checkpoint_values.h"
+#include "platform/record/recording_reader.h"
+#include "platform/record/recording_writer.h"
 
 namespace keno {
 namespace {
@@ -327,6 +337,45 @@ TEST_P(RecordingVerdict, SaysHowFarTheReplayAgrees) {
 INSTANTIATE_TEST_SUITE_P(Table, RecordingVerdict, testing::ValuesIn(kVerdicts),
                          [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
 
+// A headless backend that counts the ends of games it hears of.
+class GameEndCounter : public HeadlessBackend {
+public:
+    using HeadlessBackend::HeadlessBackend;
+    void RoundEnded() override { ++games; }
+    int games = 0;
+};
+
+// A backend under the recorder or the replayer hears of the end of every game, as it does
+// alone (the browser's always runs under a recorder).
+TEST(RecordingBackends, TheWrappedBackendHearsOfEveryGamesEnd) {
+    const TempDir dir;
+    const PlatformSetup setup{true, {}, dir.path()};
+    const FileStart picks{FileStart::Kind::Absent};
+    const auto play = [&](Backend& backend) {
+        game = GameState{};
+        Session<Backend&> session(setup, backend);
+        session.platform.files.PresetInput(kPicksFile, picks);
+        return RunGameToEnd();
+    };
+    GameEndCounter alone(ParseScript(kThreeGames), 43200 * 100, std::nullopt, AddGameFields);
+    EXPECT_EQ(play(alone).ended, RunEnd::Quit);
+    ASSERT_EQ(alone.games, 3);
+
+    GameEndCounter recorded(ParseScript(kThreeGames), 43200 * 100, std::nullopt, AddGameFields);
+    MemorySink sink;
+    Recorder recorder(recorded, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
+    EXPECT_EQ(play(recorder).ended, RunEnd::Quit);
+    EXPECT_EQ(recorded.games, alone.games);
+
+    const Recording recording = ParseRecording(sink.Bytes());
+    ASSERT_EQ(recording.checkpoints.size(), 3u);
+    GameEndCounter replayed({}, recording.setup.start_hundredths, std::nullopt, AddGameFields);
+    Replayer replayer(replayed, recording, {false, {}, AddGameFields});
+    EXPECT_EQ(play(replayer).ended, RunEnd::Quit);
+    EXPECT_EQ(replayer.Checked(), 3u);
+    EXPECT_EQ(replayed.games, alone.games);
+}
+
 // Cut at any byte after its header, a recording reads to its last whole line: its events and
 // checkpoints are the first ones of the whole, and it ends only when the end line is whole.
 TEST(RecordingCut, AtAnyByteReadsToTheLastWholeLine) {
@@ -429,8 +478,9 @@ const Hostile kHostile[] = {
     {"CheckpointValueWithAControl", kHeader + "g 1 5\x01\n" + kLast, "recording line 6: a checkpoint's value is one word"},
     {"DigestNotJson", kHeader + "end {credits\n" + kLast, "recording line 6: the end line's digest is not a JSON object"},
     {"AfterTheEnd", kHeader + "end {}\n" + kLast, "recording line 7: nothing may follow the end line"},
-    // A digest is refused before it is read when it nests deeper than its own two levels or is
-    // longer than 64 KiB, even as the last line: a cut never makes one so.
+    // A digest is refused when it nests deeper than its own two levels (as its third is read)
+    // or is longer than 64 KiB (before it is read), even as the last line: a cut never makes
+    // one so.
     {"DigestNestedDeep", kHeader + "end {\"a\":" + std::string(30'000, '[') + std::string(30'000, ']') + "}\n",
      "recording line 6: the end line's digest nests deeper than 2"},
     {"DigestNestedThree", kHeader + "end {\"a\":[[1]]}\n", "recording line 6: the end line's digest nests deeper than 2"},

@@ -128,9 +128,7 @@ nlohmann::json HeadlessBackend::State() const {
 }
 
 void HeadlessBackend::WriteState(const std::filesystem::path& file, const nlohmann::json& state) const {
-    OutputFile out(file, "state");
-    out.Write(state.dump(1) + '\n');
-    out.Close();
+    WriteOutputFile(file, "state", state.dump(1) + '\n');
 }
 
 void HeadlessBackend::Finish(const std::string& ended, int exit_code, const std::string& error,

@@ -17,15 +17,6 @@ namespace {
 constexpr int kMinExponent = -4;
 constexpr int kMaxExponent = 15;
 
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
 // A line built in place, to be added to the trace at once: a tone line is at most about 90
 // characters, and the string it goes to grows by one append a line.
 class LineText {
@@ -44,27 +35,7 @@ public:
         end_ = std::fill_n(end_, count, c);
         return *this;
     }
-    // Two digits at a time from the right, as std::to_chars writes them.
-    void AddInteger(int64_t n) {
-        uint64_t u = static_cast<uint64_t>(n);
-        if (n < 0) {
-            *end_++ = '-';
-            u = ~u + 1;
-        }
-        std::array<char, 20> digits;
-        char* first = digits.data() + digits.size();
-        for (; u >= 100; u /= 100) {
-            first -= 2;
-            std::memcpy(first, &kDigitPairs[2 * (u % 100)], 2);
-        }
-        if (u >= 10) {
-            first -= 2;
-            std::memcpy(first, &kDigitPairs[2 * u], 2);
-        } else {
-            *--first = static_cast<char>('0' + u);
-        }
-        append(std::string_view(first, static_cast<std::size_t>(digits.data() + digits.size() - first)));
-    }
+    void AddInteger(int64_t n) { end_ = std::to_chars(end_, text_.data() + text_.size(), n).ptr; }
     std::string_view View() const { return {text_.data(), static_cast<std::size_t>(end_ - text_.data())}; }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
-// A file a run writes for its caller: the trace, a state or a screenshot (headless, or F12 in
-// the window). Any
-// failure to open or write it throws OutputError naming the file.
+// A file a run writes for its caller: the trace, a state, a screenshot (headless, or F12 in the
+// window), a recording, or the recording's picks in a replay's own folder. Any failure to open
+// or write it throws OutputError naming the file.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,7 +16,7 @@ public:
     // A FIFO nobody reads is refused at once instead of waiting for a reader for ever.
     OutputFile(const std::filesystem::path& file, std::string what);
 
-    // Writes all of `bytes` and flushes them.
+    // Writes what Append left in the buffer, then all of `bytes` at once, with no buffer.
     void Write(std::string_view bytes);
     // Writes `bytes` to the stream, whose buffer goes to the file when it is full or at Flush;
     // a failure of either is reported at once.
@@ -25,20 +25,30 @@ public:
     // Closes the file; a write that fails only now is still reported.
     void Close();
 
-    // Creates a new file in `dir` named STEM.EXT, or else STEM-2.EXT, STEM-3.EXT...: the first
-    // name no file has, taken by the creation itself, so that two games writing into one
-    // folder at the same moment never share a file. `name` is set to the file's path.
-    static OutputFile CreateNumbered(const std::filesystem::path& dir, const std::string& stem,
-                                     const std::string& extension, const std::string& what,
-                                     std::filesystem::path& name);
+    // A new file, never one that exists: `file` itself, or else the first free numbered name
+    // beside it (STEM-2.EXT, STEM-3.EXT... up to STEM-9999.EXT), taken by the creation itself,
+    // so that two games writing into one folder at the same moment never share a file. A
+    // device, a FIFO or a pipe (`/dev/fd/N`) holds no file to keep and is written as it is; a
+    // link to a missing file is written through, making the file it names.
+    static OutputFile CreateNumbered(const std::filesystem::path& file, const std::string& what);
+    // The name the file got.
+    const std::filesystem::path& Path() const { return path_; }
+    // Removes the file if it was made here by CreateNumbered (a device is left as it is):
+    // an output that could not be written is not left half made.
+    void Discard();
 
 private:
     // Takes the descriptor of `file`, opened for writing; fails if it is negative.
     OutputFile(const std::filesystem::path& file, const std::string& what, int fd);
     [[noreturn]] void Fail() const;
 
+    std::filesystem::path path_;
+    std::filesystem::path made_;  // the file CreateNumbered made, if it made one
     std::string message_;
     std::unique_ptr<FILE, int (*)(FILE*)> stream_;
 };
+
+// Writes `bytes` into `file` (emptied), as one whole: the state dump, a replay's picks file.
+void WriteOutputFile(const std::filesystem::path& file, const std::string& what, std::string_view bytes);
 
 }  // namespace keno

@@ -10,12 +10,21 @@
 
 namespace keno {
 
-TemporaryFolder::TemporaryFolder() {
+namespace {
+
+std::filesystem::path SystemTemporaryFolder() {
     const char* tmpdir = std::getenv("TMPDIR");
-    const std::string base = tmpdir && *tmpdir ? tmpdir : "/tmp";
-    std::string name = base + "/keno-XXXXXX";
+    return tmpdir && *tmpdir ? tmpdir : "/tmp";
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder() : TemporaryFolder(SystemTemporaryFolder()) {}
+
+TemporaryFolder::TemporaryFolder(const std::filesystem::path& base) {
+    std::string name = base.string() + "/keno-XXXXXX";
     if (!::mkdtemp(name.data()))
-        throw OutputError("cannot make a temporary folder in " + base + ": " + std::strerror(errno));
+        throw OutputError("cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno));
     path_ = name;
 }
 

@@ -10,6 +10,8 @@ class TemporaryFolder {
 public:
     // Throws OutputError saying why when no folder can be made.
     TemporaryFolder();
+    // The same in `base`.
+    explicit TemporaryFolder(const std::filesystem::path& base);
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;

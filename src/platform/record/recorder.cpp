@@ -1,6 +1,7 @@
 #include "platform/record/recorder.h"
 
 #include "platform/error.h"
+#include "platform/record/checkpoint_values.h"
 
 namespace keno {
 namespace {
@@ -32,12 +33,12 @@ auto Recorder::Forward(Call call) -> decltype(call()) {
 }
 
 int64_t Recorder::StartHundredths() {
-    Count();
+    StartCall();
     return inner_.StartHundredths();
 }
 
 int64_t Recorder::ClockHundredths() {
-    Count();
+    StartCall();
     const int64_t hundredths = inner_.ClockHundredths();
     if (hundredths != clock_) {
         RecordedEvent event{RecordedEvent::Kind::Clock};
@@ -49,12 +50,12 @@ int64_t Recorder::ClockHundredths() {
 }
 
 void Recorder::WaitUntil(int64_t t_us) {
-    Count();
+    StartCall();
     Forward([&] { inner_.WaitUntil(t_us); });
 }
 
 void Recorder::WaitForInput() {
-    Count();
+    StartCall();
     Forward([&] { inner_.WaitForInput(); });
 }
 
@@ -104,10 +105,12 @@ void Recorder::WriteHeldMove() {
     held_move_.reset();
 }
 
+// The wrapped backend hears of the game's end once its checkpoint is written.
 void Recorder::RoundEnded() {
     ++games_;
     WriteCheckpoint();
     after_game_ = true;
+    Forward([&] { WrappingBackend::RoundEnded(); });
 }
 
 void Recorder::Quit() {

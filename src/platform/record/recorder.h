@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/record/digest.h"
-#include "platform/record/recording.h"
+#include "platform/record/recording_writer.h"
 #include "platform/record/wrapping_backend.h"
 
 namespace keno {
@@ -26,7 +26,7 @@ public:
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    // The checkpoint of the game.
+    // The checkpoint of the game, then the wrapped backend's GameOver.
     void RoundEnded() override;
 
     // The run ended by a Quit (the player's, the window closed, a signal): its checkpoint,

@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/host/escaped.h"
 #include "platform/host/key_table.h"
+#include "platform/record/checkpoint_values.h"
 
 namespace keno {
 
@@ -13,9 +14,9 @@ Replayer::Replayer(Backend& inner, const Recording& recording, Options options)
       clock_(recording.setup.start_hundredths) {}
 
 // The wrapped backend ends the run itself when the window is closed or a signal comes.
-void Replayer::Wait(const std::function<void()>& wait) {
+void Replayer::Forward(const std::function<void()>& call) {
     try {
-        wait();
+        call();
     } catch (const ProgramEnd&) {
         stopped_ = true;
         throw;
@@ -33,7 +34,7 @@ void Replayer::CallStarted() {
             ++next_;
             continue;
         }
-        Wait([&] { inner_.WaitUntil(e.t_us); });
+        Forward([&] { inner_.WaitUntil(e.t_us); });
         std::size_t used = 1;
         const std::string line = Describe(next_, used);
         if (options_.on_input && !line.empty()) options_.on_input(line);
@@ -56,7 +57,7 @@ void Replayer::Deliver(const RecordedEvent& e) {
 void Replayer::RunOut() {
     if (!options_.hold_at_end) throw InputExhausted{};
     for (;;) {
-        Wait([&] { inner_.WaitForInput(); });
+        Forward([&] { inner_.WaitForInput(); });
     }
 }
 
@@ -85,18 +86,18 @@ std::string Replayer::Describe(std::size_t first, std::size_t& used) const {
 }
 
 int64_t Replayer::StartHundredths() {
-    Count();
+    StartCall();
     return recording_.setup.start_hundredths;
 }
 
 int64_t Replayer::ClockHundredths() {
-    Count();
+    StartCall();
     return clock_;
 }
 
 void Replayer::WaitUntil(int64_t t_us) {
-    Count();
-    Wait([&] { inner_.WaitUntil(t_us); });
+    StartCall();
+    Forward([&] { inner_.WaitUntil(t_us); });
 }
 
 // The recorded run found input here, or woke for nothing; once the events are used up, no
@@ -105,7 +106,7 @@ void Replayer::WaitUntil(int64_t t_us) {
 // ahead would otherwise keep it polling without end): it ends there, its events left over.
 void Replayer::WaitForInput() {
     const std::size_t before = next_;
-    Count();
+    StartCall();
     if (next_ != before) {
         empty_waits_ = 0;
         return;
@@ -117,6 +118,7 @@ void Replayer::WaitForInput() {
 void Replayer::RoundEnded() {
     ++games_;
     Check();
+    Forward([&] { WrappingBackend::RoundEnded(); });
 }
 
 void Replayer::Quit() { Check(); }

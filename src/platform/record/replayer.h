@@ -36,7 +36,7 @@ public:
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    // Checks the game's checkpoint.
+    // Checks the game's checkpoint, then the wrapped backend's GameOver.
     void RoundEnded() override;
 
     // The run ended by a Quit: checks the recording's checkpoint of it, if it has one.
@@ -68,8 +68,9 @@ private:
     // No more input will come: ends the run as a script at its end does, or holds the last
     // frame until the viewer stops the replay.
     [[noreturn]] void RunOut();
-    // Runs a wait of the wrapped backend; ends the run when the viewer asked for it.
-    void Wait(const std::function<void()>& wait);
+    // Runs a call of the wrapped backend (a wait, the end of a game); ends the run when the
+    // viewer asked for it.
+    void Forward(const std::function<void()>& call);
     // The script line of the events from `first` on in this call; sets `used` to how many
     // it covers (a move, a press and a release of the same buttons are one click).
     std::string Describe(std::size_t first, std::size_t& used) const;

@@ -7,23 +7,23 @@ void WrappingBackend::Attach(InputSink& input, const CoreView& core) {
     inner_.Attach(*this, core);
 }
 
-void WrappingBackend::Count() {
+void WrappingBackend::StartCall() {
     ++calls_;
     CallStarted();
 }
 
 int64_t WrappingBackend::NowMicros() {
-    Count();
+    StartCall();
     return inner_.NowMicros();
 }
 
 void WrappingBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t end_us) {
-    Count();
+    StartCall();
     inner_.StartTone(hz, ticks, start_us, end_us);
 }
 
 void WrappingBackend::StartAlert(int64_t start_us) {
-    Count();
+    StartCall();
     inner_.StartAlert(start_us);
 }
 

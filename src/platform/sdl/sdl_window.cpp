@@ -332,17 +332,15 @@ void SdlWindow::SaveScreenshot() {
     try {
         // The picks folder is made at the first save; a screenshot may come before it.
         std::filesystem::create_directories(options_.screenshot_dir);
-        std::filesystem::path path;
-        OutputFile out = OutputFile::CreateNumbered(options_.screenshot_dir, ScreenshotStem(), ".png", "screenshot", path);
+        OutputFile out = OutputFile::CreateNumbered(options_.screenshot_dir / (ScreenshotStem() + ".png"), "screenshot");
         try {
             WritePagePng(core_->CurrentPage(), out);
         } catch (...) {
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
+            out.Discard();
             throw;
         }
-        std::fprintf(stderr, "keno: screenshot %s\n", path.c_str());
-        ShowInTitle("saved " + path.filename().string());
+        std::fprintf(stderr, "keno: screenshot %s\n", out.Path().c_str());
+        ShowInTitle("saved " + out.Path().filename().string());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keno: screenshot not saved: %s\n", e.what());
         ShowInTitle("screenshot not saved");

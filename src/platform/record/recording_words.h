@@ -1,0 +1,34 @@
+#pragma once
+// The words of a recording's lines that its writer and its reader share: the events' letters,
+// the names of a picks file's refusals, and bytes as hex digits.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/error.h"
+
+namespace keno {
+
+// The one-letter names of the events, in the order of RecordedEvent::Kind.
+inline constexpr std::array<char, 7> kKindLetters = {'k', 'm', 'p', 'r', 'c', 'q', 'x'};
+
+// How a picks file that could not be opened is named in the header.
+struct RefusalName {
+    ErrorCode code;
+    const char* name;
+};
+inline constexpr std::array<RefusalName, 5> kRefusals = {{
+    {ErrorCode::PermissionDenied, "permission"},
+    {ErrorCode::PathFileAccessError, "path"},
+    {ErrorCode::DeviceIoError, "device"},
+    {ErrorCode::DiskFull, "disk"},
+    {ErrorCode::IllegalFunctionCall, "illegal"},
+}};
+
+// `bytes` as two lower-case hex digits a byte.
+std::string HexBytes(std::string_view bytes);
+// The bytes that `hex`, lower-case hex digits in pairs, stands for; nothing when it is not that.
+std::optional<std::string> BytesFromHex(std::string_view hex);
+
+}  // namespace keno
