@@ -194,6 +194,16 @@ INSTANTIATE_TEST_SUITE_P(PickSets, FirstGame,
                              return std::to_string(info.param.size()) + "Picks";
                          });
 
+// A pick off the board, which a picks file can hold, is never drawn.
+TEST(Statistics, APickOffTheBoardNeverHits) {
+    const PicksOdds odds = OddsForPicks(std::vector<int>{12, 30, 64});
+    const std::vector<CatchRow> rows = Fed(Session({{{99, 12, 30, 64}, 2, kLow}})).Catches();
+    ASSERT_EQ(rows.size(), 5u);
+    for (int h = 0; h <= 3; ++h) EXPECT_EQ(rows[h].expected_own_draw.exact, odds.by_hits[h].first_game) << h;
+    EXPECT_EQ(rows[4].expected_own_draw.exact, Fraction{});
+    EXPECT_EQ(rows[4].multiplier, 100);
+}
+
 // The chain of the low byte, rows adding up to 1, raised to the power 2^squarings.
 std::vector<double> ChainPower(const std::vector<std::array<uint64_t, kLowBytes>>& next, int squarings) {
     std::vector<double> m(kLowBytes * kLowBytes);
@@ -357,17 +367,14 @@ class RealGame : public testing::TestWithParam<RealCase> {};
 
 TEST_P(RealGame, ItsResultIsItsState) {
     const RealCase& c = GetParam();
-    const std::string script = "key x\nkey " + std::to_string(c.bet) + "\nkey S\n";
-    // The picks come from the draw at the clock when Start is pressed, which the picks do not move.
-    const auto draw_of = [&](const test::GameRun& run) {
-        const int start = test::InputIndex(run.trace, "key S");
-        test::RandomModel random;
-        return test::ModelDraw(random, test::TimerAt(c.clock, run.trace.at(start)["t_us"]));
-    };
-    const std::vector<int> picks = test::PicksWithHits(draw_of(test::PlayScript(script, test::SetupWith({}, c.clock))),
-                                                       c.picks, c.hits);
-    const test::GameRun run = test::PlayScript(script, test::SetupWith(picks, c.clock));
-    const std::vector<int> draws = draw_of(run);
+    // Nothing before Start takes time, so the game draws at the start clock: the picks are
+    // chosen to hit `hits` of that draw.
+    test::RandomModel random;
+    const std::vector<int> draws = test::ModelDraw(random, test::TimerAt(c.clock, 0));
+    const std::vector<int> picks = test::PicksWithHits(draws, c.picks, c.hits);
+    const test::GameRun run =
+        test::PlayScript("key x\nkey " + std::to_string(c.bet) + "\nkey S\n", test::SetupWith(picks, c.clock));
+    ASSERT_EQ(run.trace.at(test::InputIndex(run.trace, "key S"))["t_us"], 0);
     ASSERT_EQ(run.state["hits"], c.hits);
 
     const GameResult result = ResultOfGame(1);

@@ -1,6 +1,7 @@
 #include "session/session_odds.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "draw/own_draw_chain.h"
 #include "platform/day_clock.h"
@@ -8,8 +9,8 @@
 namespace keno {
 namespace {
 
-// What a game that starts from `chances` gives of a figure that weighs `weight(low)` of the day's
-// hundredths at each low byte: in long double, as the odds of long play weigh them.
+// The share of a game's states that a figure holds, `weight(low)` of the day's hundredths at each
+// low byte, the low bytes at their `chances`: summed in long double, as long play's odds are.
 double Weighed(const LowByteChances& chances, auto weight) {
     long double sum = 0;
     for (int low = 0; low < kLowBytes; ++low) sum += chances[low] * static_cast<long double>(weight(low));
@@ -19,7 +20,8 @@ double Weighed(const LowByteChances& chances, auto weight) {
 }  // namespace
 
 SessionOdds::SessionOdds() : seed_weights_(SeedWeightsOfTheDay()), chain_(kLowBytes * kLowBytes) {
-    // The chain comes with any pick set; with none, the work is also that of the games without picks.
+    // The chain comes with any pick set; with none, the work is also that of the games without
+    // picks. Every low byte's states weigh the day's hundredths in all.
     OwnDrawByLowByte none = OwnDrawFromEveryState({}, seed_weights_);
     for (int low = 0; low < kLowBytes; ++low)
         for (int next = 0; next < kLowBytes; ++next)
@@ -51,8 +53,15 @@ const CatchWeights& SessionOdds::Catches(std::span<const int> picks) {
     std::vector<int> key(picks.begin(), picks.end());
     std::sort(key.begin(), key.end());
     auto found = catches_.find(key);
-    if (found == catches_.end())
-        found = catches_.emplace(key, OwnDrawFromEveryState(key, seed_weights_).hits).first;
+    if (found == catches_.end()) {
+        // A picks file can hold a number off the board: it counts among the picks and is never drawn.
+        std::vector<int> on_board;
+        std::copy_if(key.begin(), key.end(), std::back_inserter(on_board),
+                     [](int n) { return n >= 1 && n <= kBoardNumbers; });
+        CatchWeights weights = OwnDrawFromEveryState(on_board, seed_weights_).hits;
+        for (std::vector<uint64_t>& by_hits : weights) by_hits.resize(key.size() + 1);
+        found = catches_.emplace(std::move(key), std::move(weights)).first;
+    }
     return found->second;
 }
 

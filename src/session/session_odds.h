@@ -31,8 +31,8 @@ public:
     // The game after one that starts from `chances`: one step of the chain.
     LowByteChances NextGame(const LowByteChances& chances) const;
 
-    // The catch weights of `picks` (0 to 10 different numbers, in any order): worked out at the
-    // first call for each pick set, a tenth of a second, and kept.
+    // The catch weights of `picks` (0 to 10 numbers, in any order; one off the board never
+    // hits): worked out at the first call for each pick set, a tenth of a second, and kept.
     const CatchWeights& Catches(std::span<const int> picks);
     // The chance of each catch, from 0 hits to every pick, of a game that starts from `chances`.
     static std::vector<double> CatchChances(const CatchWeights& weights, const LowByteChances& chances);
