@@ -14,6 +14,8 @@
 # region speaks from) and recorded_run (the recorded run both mains start, which sees the
 # recorder, game/ and the same of state/); only game/, odds/ (the draw) and the mains see the
 # middle layers.
+# session/, around the game and never in it, sees the core, state/, the odds model and the
+# pay table (draw/: data to it), and only the mains may see it.
 cd "${1:-src}" || exit 2
 status=0
 check() {  # check FOLDER FILES-PATTERN ALLOWED-REGEX: every project include matches ALLOWED
@@ -39,15 +41,16 @@ check input "input/*" "$core|(state|board|input)/[a-z0-9_]+\.h"
 check draw "draw/*" "$core|(state|board|input|draw)/[a-z0-9_]+\.h"
 check menus "menus/*" "$core|(state|board|input|draw|menus)/[a-z0-9_]+\.h"
 check odds "odds/*" "$core|(state|draw|odds)/[a-z0-9_]+\.h"
+check session "session/*" "$core|(state|odds|session)/[a-z0-9_]+\.h|draw/pay_table\.h"
 check game "game/*" "$core|(state|board|input|draw|menus|game)/[a-z0-9_]+\.h|exit_status\.h"
 check command_line "command_line.h command_line.cpp" "$core|platform/host/window_options\.h|command_line\.h|exit_status\.h"
 check exit_status "exit_status.h" "$core"
-check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|odds/odds\.h|recorded_run\.h"
-check web_main "web_main.cpp" "$core|platform/(web|record)/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|recorded_run\.h"
+check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|odds/odds\.h|session/[a-z0-9_]+\.h|recorded_run\.h"
+check web_main "web_main.cpp" "$core|platform/(web|record)/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|session/[a-z0-9_]+\.h|recorded_run\.h"
 check recorded_run "recorded_run.h recorded_run.cpp" "$core|platform/record/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|recorded_run\.h"
 for folder in */ */*/; do
     case ${folder%/} in
-    facts|text|platform|platform/*|state|board|input|draw|odds|menus|game) ;;
+    facts|text|platform|platform/*|state|board|input|draw|odds|menus|game|session) ;;
     *) echo "src/$folder has no row in the layers check"; status=1 ;;
     esac
 done

@@ -43,32 +43,44 @@ SeedWalk WalkOf(uint16_t seed) {
     throw std::logic_error("seed " + std::to_string(seed) + " draws fewer than 20 different numbers");
 }
 
-// The draw from every step of the walk, added into `all` at `weight`. A window of the walk
-// from the start holds exactly 20 different numbers and ends at the 20th; moving the start on
-// by one drops one number, and the window grows until it holds 20 again. The draw makes one
-// generator call per step of its window, so the next draw starts at the window's end.
-void AddDraws(uint16_t seed, uint32_t weight, const SeedWalk& walk, const std::array<bool, kBoardNumbers + 1>& picked,
-              OwnDrawByLowByte& all) {
+// Every draw along the walk, one from each step. A window of the walk from the start holds
+// exactly 20 different numbers and ends at the 20th; moving the start on by one drops one
+// number, and the window grows until it holds 20 again. The draw makes one generator call per
+// step of its window, so the next draw starts at the window's end. `enters(n, start)` hears a
+// number come into the window of `start`, `leaves(n, start)` go out after it, and
+// `draw(start, end)` each whole window.
+void SweepDraws(uint16_t seed, const SeedWalk& walk, auto enters, auto leaves, auto draw) {
     std::array<int, kBoardNumbers + 1> in_window{};
-    int different = 0, hits = 0, end = 0;
+    int different = 0, end = 0;
     for (int start = 0; start < kLowBytes; ++start) {
         while (different < kDrawCount) {
             if (end - start == kLowBytes) NoWholeDraw(seed);
             const int n = walk.number[end++ % kLowBytes];
             if (in_window[n]++ == 0) {
                 ++different;
-                hits += picked[n];
+                enters(n, start);
             }
         }
-        const uint8_t low = walk.low[start];
-        all.hits[low][hits] += weight;
-        all.next[low][walk.low[end % kLowBytes]] += weight;
+        draw(start, end);
         const int n = walk.number[start];
         if (--in_window[n] == 0) {
             --different;
-            hits -= picked[n];
+            leaves(n, start);
         }
     }
+}
+
+// The draw from every step of the walk, added into `all` at `weight`.
+void AddDraws(uint16_t seed, uint32_t weight, const SeedWalk& walk, const std::array<bool, kBoardNumbers + 1>& picked,
+              OwnDrawByLowByte& all) {
+    int hits = 0;
+    SweepDraws(
+        seed, walk, [&](int n, int) { hits += picked[n]; }, [&](int n, int) { hits -= picked[n]; },
+        [&](int start, int end) {
+            const uint8_t low = walk.low[start];
+            all.hits[low][hits] += weight;
+            all.next[low][walk.low[end % kLowBytes]] += weight;
+        });
 }
 
 }  // namespace
@@ -117,6 +129,35 @@ OwnDrawByLowByte OwnDrawFromEveryState(std::span<const int> picks, std::span<con
     }
     if (progress) progress(1);
     return all;
+}
+
+std::vector<std::array<uint64_t, kBoardNumbers + 1>> NumbersFromEveryState(std::span<const uint32_t> weights,
+                                                                          const Progress& progress) {
+    if (weights.size() != kSeeds) throw std::invalid_argument("one weight for every seed");
+    // A number stays in the window over a run of starting steps: its weight is added where the
+    // run begins and taken off after it ends, and the steps are summed up once at the end. The
+    // seed sets only the bits above the low byte, so a step is the same low byte in every
+    // seed's walk.
+    std::vector<std::array<int64_t, kBoardNumbers + 1>> change(kLowBytes + 1);
+    for (int seed = 0; seed < kSeeds; ++seed) {
+        if (progress && seed % 4096 == 0) progress(static_cast<double>(seed) / kSeeds);
+        const int64_t weight = weights[seed];
+        if (weight == 0) continue;
+        const uint16_t s = static_cast<uint16_t>(seed);
+        SweepDraws(
+            s, WalkOf(s), [&](int n, int start) { change[start][n] += weight; },
+            [&](int n, int start) { change[start + 1][n] -= weight; }, [](int, int) {});
+    }
+    const SeedWalk walk = WalkOf(0);
+    std::vector<std::array<uint64_t, kBoardNumbers + 1>> drawn(kLowBytes);
+    std::array<int64_t, kBoardNumbers + 1> in_window{};
+    for (int step = 0; step < kLowBytes; ++step)
+        for (int n = 1; n <= kBoardNumbers; ++n) {
+            in_window[n] += change[step][n];
+            drawn[walk.low[step]][n] = static_cast<uint64_t>(in_window[n]);
+        }
+    if (progress) progress(1);
+    return drawn;
 }
 
 }  // namespace keno

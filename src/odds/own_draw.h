@@ -58,4 +58,10 @@ struct OwnDrawByLowByte {
 OwnDrawByLowByte OwnDrawFromEveryState(std::span<const int> picks, std::span<const uint32_t> weights,
                                        const Progress& progress = {});
 
+// [low][n]: the weight of the states with that low byte whose draw holds the number n (1 to
+// 80; column 0 stays 0), every state (seed, low byte) weighing weights[seed]; all 80 numbers
+// in one pass over the states. `weights` has kSeeds entries.
+std::vector<std::array<uint64_t, kBoardNumbers + 1>> NumbersFromEveryState(std::span<const uint32_t> weights,
+                                                                          const Progress& progress = {});
+
 }  // namespace keno

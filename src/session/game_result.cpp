@@ -1,0 +1,20 @@
+#include "session/game_result.h"
+
+#include "draw/pay_table.h"
+
+namespace keno {
+
+GameResult ResultOfGame(int number) {
+    GameResult result;
+    result.number = number;
+    for (int i = 1; i <= game.pick_count; ++i) result.picks.push_back(game.picks[i]);
+    result.bet = game.bet;
+    for (int i = 1; i <= kDrawCount; ++i) result.draws[i - 1] = game.draws[i];
+    result.hits = game.hits;
+    result.win = WinAmount();
+    result.credits_after = game.credits;
+    result.credits_before = game.credits + game.bet - result.win;
+    return result;
+}
+
+}  // namespace keno
