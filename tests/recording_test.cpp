@@ -357,11 +357,11 @@ TEST(RecordingBackends, TheWrappedBackendHearsOfEveryGamesEnd) {
         session.platform.files.PresetInput(kPicksFile, picks);
         return RunGameToEnd();
     };
-    GameEndCounter alone(ParseScript(kThreeGames), 43200 * 100, std::nullopt, AddGameFields);
+    GameEndCounter alone(ParseScript(kThreeGames), kNoonHundredths, std::nullopt, AddGameFields);
     EXPECT_EQ(play(alone).ended, RunEnd::Quit);
     ASSERT_EQ(alone.games, 3);
 
-    GameEndCounter recorded(ParseScript(kThreeGames), 43200 * 100, std::nullopt, AddGameFields);
+    GameEndCounter recorded(ParseScript(kThreeGames), kNoonHundredths, std::nullopt, AddGameFields);
     MemorySink sink;
     Recorder recorder(recorded, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
     EXPECT_EQ(play(recorder).ended, RunEnd::Quit);

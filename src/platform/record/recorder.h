@@ -26,7 +26,7 @@ public:
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    // The checkpoint of the game, then the wrapped backend's GameOver.
+    // The checkpoint of the game, then the wrapped backend's RoundEnded.
     void RoundEnded() override;
 
     // The run ended by a Quit (the player's, the window closed, a signal): its checkpoint,

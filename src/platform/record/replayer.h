@@ -36,7 +36,7 @@ public:
     int64_t ClockHundredths() override;
     void WaitUntil(int64_t t_us) override;
     void WaitForInput() override;
-    // Checks the game's checkpoint, then the wrapped backend's GameOver.
+    // Checks the game's checkpoint, then the wrapped backend's RoundEnded.
     void RoundEnded() override;
 
     // The run ended by a Quit: checks the recording's checkpoint of it, if it has one.
