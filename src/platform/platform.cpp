@@ -77,29 +77,6 @@ Platform& CurrentPlatform() { return *g_current; }
 PlatformScope::PlatformScope(Platform& platform) : previous_(g_current) { g_current = &platform; }
 PlatformScope::~PlatformScope() { g_current = previous_; }
 
-void SetGraphicsMode() {
-    Platform& p = CurrentPlatform();
-    if (!p.vga) throw PlatformError(ErrorCode::IllegalFunctionCall, "SetGraphicsMode");
-    p.page.SetGraphicsMode();
-}
-
-void SetTextGrid(int columns, int rows) { CurrentPlatform().page.SetTextGrid(columns, rows); }
-void SetColor(int color) { CurrentPlatform().page.SetColor(color); }
-void ClearScreen() { CurrentPlatform().page.ClearScreen(); }
-
-void Locate(std::optional<int> row, std::optional<int> column, std::optional<int> cursor,
-            std::optional<int> start, std::optional<int> stop) {
-    CurrentPlatform().page.Locate(row, column, cursor, start, stop);
-}
-
-void PrintText(std::string_view text, LineEnd end) {
-    CurrentPlatform().page.PrintText(text, end == LineEnd::Yes);
-}
-
-void PrintNumber(int32_t n, LineEnd end) { CurrentPlatform().page.PrintNumber(n, end == LineEnd::Yes); }
-
-void Paint(int x, int y, int color, int border) { CurrentPlatform().page.Paint(x, y, color, border); }
-
 void Tone(int hz, double ticks) {
     if (hz < 37 || hz > 32767 || !(ticks >= 0 && ticks <= 65535))
         throw PlatformError(ErrorCode::IllegalFunctionCall, "Tone");
@@ -154,11 +131,6 @@ float TimerAt(int64_t hundredths) { return static_cast<float>(hundredths) / 100.
 void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }
 float Random() { return CurrentPlatform().random.Next(); }
 
-void OpenInput(const std::string& name, int number) { CurrentPlatform().files.OpenInput(name, number); }
-void OpenOutput(const std::string& name, int number) { CurrentPlatform().files.OpenOutput(name, number); }
-int16_t ReadInteger(int number) { return CurrentPlatform().files.ReadInteger(number); }
-void WriteInteger(int number, int32_t value) { CurrentPlatform().files.WriteInteger(number, value); }
-bool AtEnd(int number) { return CurrentPlatform().files.AtEnd(number); }
 void CloseFile(int number) { CurrentPlatform().files.CloseFile(number); }
 
 void EndProgram() {

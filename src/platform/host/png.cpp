@@ -37,11 +37,12 @@ void AppendChunk(std::string& out, std::string_view type, std::span<const uint8_
     AppendBigEndian(out, static_cast<uint32_t>(crc32(0, checked, static_cast<uInt>(out.size() - typed))));
 }
 
-// The rows as one zlib stream at zlib's default level, as image libraries write them.
-std::vector<uint8_t> Compressed(std::span<const uint8_t> rows) {
+// The rows as one zlib stream.
+std::vector<uint8_t> Compressed(std::span<const uint8_t> rows, PngCompression compression) {
     uLongf size = compressBound(rows.size());
     std::vector<uint8_t> stream(size);
-    const int status = compress2(stream.data(), &size, rows.data(), rows.size(), Z_DEFAULT_COMPRESSION);
+    const int level = compression == PngCompression::kBest ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION;
+    const int status = compress2(stream.data(), &size, rows.data(), rows.size(), level);
     // With room for the whole stream and a valid level, only memory can be missing.
     if (status != Z_OK) throw std::bad_alloc();
     stream.resize(size);
@@ -57,12 +58,13 @@ void WritePagePng(const Page& page, const std::filesystem::path& file) {
 void WritePagePng(const Page& page, OutputFile& out) { WriteIndexedPng(page.Pixels(), kPageWidth, kPageHeight, out); }
 
 void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, const std::filesystem::path& file,
-                     const std::string& what) {
+                     const std::string& what, PngCompression compression) {
     OutputFile out(file, what);
-    WriteIndexedPng(pixels, width, height, out);
+    WriteIndexedPng(pixels, width, height, out, compression);
 }
 
-void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, OutputFile& out) {
+void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, OutputFile& out,
+                     PngCompression compression) {
     std::string png(kSignature);
     std::vector<uint8_t> header;
     AppendBigEndian(header, static_cast<uint32_t>(width));
@@ -83,7 +85,7 @@ void WriteIndexedPng(std::span<const uint8_t> pixels, int width, int height, Out
         const auto row = pixels.subspan(static_cast<std::size_t>(y) * width, width);
         rows.insert(rows.end(), row.begin(), row.end());
     }
-    AppendChunk(png, "IDAT", Compressed(rows));
+    AppendChunk(png, "IDAT", Compressed(rows, compression));
     AppendChunk(png, "IEND", {});
     out.Write(png);
     out.Close();

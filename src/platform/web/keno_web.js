@@ -2,12 +2,15 @@
 // --js-library: the page's state lives in Module.kenoWeb.
 mergeInto(LibraryManager.library, {
   // The canvas, the event listeners and the sound. Events wait in a queue of
-  // [kind, a, b] until a wait takes them: 1 a key (a: character, or 256 + scan code),
-  // 2 the pointer moved to (a, b), 3 buttons pressed, 4 buttons released (a: the bits),
-  // 5 the page's area is now a x b device pixels, 6 a finger (a = 1) or not is the pointer.
+  // [kind, a, b] until a wait takes them, each kind's number as web_backend.cpp hands it
+  // over: key_event a key (a: character, or 256 + scan code), move_event the pointer moved
+  // to (a, b), press_event and release_event buttons pressed and released (a: the bits),
+  // area_event the page's area is now a x b device pixels, finger_event a finger (a = 1) or
+  // not is the pointer.
   // The page itself is drawn on a 640 x 480 canvas of its own (w.page) and shown on the
   // screen's canvas by the layout.
-  keno_web_open: function(width, height, sample_rate) {
+  keno_web_open: function(width, height, sample_rate, key_event, move_event, press_event, release_event, area_event,
+                          finger_event) {
     const w = Module.kenoWeb = Module.kenoWeb || {};
     w.events = [];
     w.keys = new Map();
@@ -44,7 +47,7 @@ mergeInto(LibraryManager.library, {
         key = e.key.charCodeAt(0);
       if (key === undefined) return;
       e.preventDefault();
-      push(1, key, 0);
+      push(key_event, key, 0);
     });
     const at = e => {
       const r = canvas.getBoundingClientRect();
@@ -55,12 +58,12 @@ mergeInto(LibraryManager.library, {
       return e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
     };
     // After a touch the game's pointer is not drawn (a finger needs no arrow, and the arrow
-    // would cover what it picked) until a mouse or a pen is used again: event 6, a = 1 for
-    // a finger, 0 for a mouse or pen.
+    // would cover what it picked) until a mouse or a pen is used again: a finger_event, with
+    // a = 1 for a finger, 0 for a mouse or pen.
     const fingerNow = finger => {
       if (w.finger === finger) return;
       w.finger = finger;
-      push(6, finger ? 1 : 0, 0);
+      push(finger_event, finger ? 1 : 0, 0);
     };
     const bit = e => (e.pointerType === "mouse" ? [1, 4, 2][e.button] || 0 : 1);
     // A mouse and a pen are the game's pointer as they move and click. A finger is not: while
@@ -117,9 +120,9 @@ mergeInto(LibraryManager.library, {
       w.touch = null;
       w.drawLoupe();
       if (!lifted || !onCanvas(e)) return;
-      push(2, ...at(e), 0);
-      push(3, 1, 0);
-      push(4, 1, 0);
+      push(move_event, ...at(e), 0);
+      push(press_event, 1, 0);
+      push(release_event, 1, 0);
     };
     canvas.addEventListener("pointermove", e => {
       if (e.pointerType === "touch") {
@@ -130,7 +133,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       fingerNow(false);
-      push(2, ...at(e), 0);
+      push(move_event, ...at(e), 0);
     });
     canvas.addEventListener("pointerdown", e => {
       startSound();
@@ -145,17 +148,17 @@ mergeInto(LibraryManager.library, {
         return;
       }
       fingerNow(false);
-      push(2, ...at(e), 0);
-      push(3, bit(e), 0);
+      push(move_event, ...at(e), 0);
+      push(press_event, bit(e), 0);
     });
     canvas.addEventListener("pointerup", e => {
       if (e.pointerType === "touch") return touchEnds(e, true);
-      push(2, ...at(e), 0);
-      push(4, bit(e), 0);
+      push(move_event, ...at(e), 0);
+      push(release_event, bit(e), 0);
     });
     canvas.addEventListener("pointercancel", e => {
       if (e.pointerType === "touch") return touchEnds(e, false);
-      push(4, bit(e), 0);
+      push(release_event, bit(e), 0);
     });
     canvas.addEventListener("contextmenu", e => e.preventDefault());
     // The page's area: the page's own box, less the line under it that asks a phone held
@@ -163,7 +166,7 @@ mergeInto(LibraryManager.library, {
     const sideways = document.getElementById("sideways");
     const area = () => {
       const main = canvas.parentElement, ratio = window.devicePixelRatio || 1;
-      push(5, Math.round(main.clientWidth * ratio), Math.round((main.clientHeight - sideways.offsetHeight) * ratio));
+      push(area_event, Math.round(main.clientWidth * ratio), Math.round((main.clientHeight - sideways.offsetHeight) * ratio));
     };
     window.addEventListener("resize", area);
     area();

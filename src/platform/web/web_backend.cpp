@@ -21,7 +21,7 @@
 // The browser's side, in keno_web.js (emscripten's --js-library), which says what each does;
 // the page's state lives in Module.kenoWeb.
 extern "C" {
-void keno_web_open(int width, int height, int sample_rate);
+void keno_web_open(int width, int height, int sample_rate, int key, int move, int press, int release, int area, int finger);
 void keno_web_map_key(const char* code, int key);
 void keno_web_lay_out(int sharp_scale, int w, int h, int crisp);
 int keno_web_take_event(int* a, int* b);
@@ -45,7 +45,9 @@ namespace {
 // A game key as the page's events carry it: its character, or this plus its scan code.
 constexpr int kExtended = 256;
 
-enum EventKind { kNone = 0, kKey = 1, kMove = 2, kPress = 3, kRelease = 4, kArea = 5, kFinger = 6 };
+// The kinds of the page's events, as keno_web_take_event returns them (0: none). This is their
+// one list: keno_web_open hands keno_web.js each kind's number.
+enum EventKind { kNone = 0, kKey, kMove, kPress, kRelease, kArea, kFinger };
 
 constexpr int kSampleRate = SquareWave::kSampleRate;
 constexpr double kSamplesPerMicro = kSampleRate / 1e6;
@@ -83,7 +85,7 @@ void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), s
 
 WebBackend::WebBackend(GameFields game_fields)
     : game_fields_(std::move(game_fields)), frame_(kPageWidth * kPageHeight, kAbgr[0]) {
-    keno_web_open(kPageWidth, kPageHeight, kSampleRate);
+    keno_web_open(kPageWidth, kPageHeight, kSampleRate, kKey, kMove, kPress, kRelease, kArea, kFinger);
     // The page's audio context, once the page has made it, runs until it is paused.
     tones_.Opened(NowMicros());
     // The key table's keys by KeyboardEvent.code. The browser's own keys (Backspace back, Tab
