@@ -16,7 +16,7 @@
 #include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/page.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/game_state.h"
 
 namespace keno {
@@ -45,7 +45,7 @@ public:
         SetUpTable(sound_off);
     }
 
-    Session<BackendType> session;
+    PlatformRun<BackendType> session;
 };
 
 void GamesPerSecond(benchmark::State& state) {

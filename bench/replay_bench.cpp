@@ -11,7 +11,7 @@
 #include "platform/record/recorder.h"
 #include "platform/record/recording_reader.h"
 #include "platform/record/replayer.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/game_state.h"
 #include "state/state_dump.h"
 
@@ -34,7 +34,7 @@ Recording TenGameSession(const test::TempDir& dir) {
     const FileStart picks = TextFiles(dir.path()).ReadStart(kPicksFile);
     Recorder recorder(headless, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
     {
-        Session<Backend&> session(setup, recorder);
+        PlatformRun<Backend&> session(setup, recorder);
         session.platform.files.PresetInput(kPicksFile, picks);
         RunGameToEnd();
     }
@@ -49,7 +49,7 @@ void BM_ReplayTenGameSession(benchmark::State& state) {
         game = GameState{};
         HeadlessBackend headless({}, recording.setup.start_hundredths, std::nullopt, AddGameFields);
         Replayer replayer(headless, recording, {false, {}, AddGameFields});
-        Session<Backend&> session(setup, replayer);
+        PlatformRun<Backend&> session(setup, replayer);
         session.platform.files.PresetInput(kPicksFile, recording.setup.picks);
         if (RunGameToEnd().ended != RunEnd::Quit) state.SkipWithError("the replay did not reach Quit");
     }

@@ -8,7 +8,7 @@
 
 #include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "test_files.h"
 
 namespace keno::fuzz {
@@ -29,7 +29,7 @@ public:
     explicit Run(Script script = {}, PlatformSetup setup = {},
                  int64_t clock_hundredths = kNoonHundredths);
 
-    Session<HeadlessBackend> session;
+    PlatformRun<HeadlessBackend> session;
 };
 
 // Stops the run with a message: an input broke a property that every input must keep.

@@ -15,7 +15,7 @@
 #include "platform/keys.h"
 #include "platform/number_text.h"
 #include "platform/platform.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ private:
 
 void TypeKeys(const uint8_t* data, std::size_t size) {
     if (size < 2) return;
-    static keno::Session<KeyFeed> session(keno::PlatformSetup{});
+    static keno::PlatformRun<KeyFeed> session(keno::PlatformSetup{});
     std::vector<std::string> keys;
     for (std::size_t i = 2; i < size; ++i) {
         if (data[i] == 0 && i + 1 < size)

@@ -52,7 +52,7 @@ void Replay(const keno::Recording& recording) {
     keno::HeadlessBackend headless({}, recording.setup.start_hundredths, std::nullopt, keno::AddGameFields);
     keno::Replayer replayer(headless, recording, {false, {}, keno::AddGameFields});
     keno::PlatformSetup setup{recording.setup.vga, recording.setup.mouse, keno::fuzz::WorkDirectory()};
-    keno::Session<keno::Backend&> session(setup, replayer);
+    keno::PlatformRun<keno::Backend&> session(setup, replayer);
     session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
     const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (outcome.exit_code != 0 && outcome.exit_code != 255) keno::fuzz::Broken("an exit status of no run");

@@ -14,7 +14,7 @@
 #include "platform/record/recorder.h"
 #include "platform/record/recording_sink.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/state_dump.h"
 
 namespace keno {
@@ -88,14 +88,14 @@ int main(int argc, char** argv) {
     try {
         keno::PacingBackend pacing(keno::WindowOptions{}, "x1" + std::string(static_cast<std::size_t>(games), 's') + "q");
         if (argc <= 2) {
-            keno::Session<keno::Backend&> session(keno::PlatformSetup{}, pacing);
+            keno::PlatformRun<keno::Backend&> session(keno::PlatformSetup{}, pacing);
             return keno::RunGameToEnd().exit_code;
         }
         keno::FileSink sink(argv[2]);
         const keno::PlatformSetup setup;
         keno::Recorder recorder(pacing, sink, {setup.mouse, setup.vga, keno::TextFiles(".").ReadStart("DUDE10.DAT"), 0},
                                 keno::AddGameFields);
-        keno::Session<keno::Backend&> session(setup, recorder);
+        keno::PlatformRun<keno::Backend&> session(setup, recorder);
         const keno::RunOutcome outcome = keno::RunGameToEnd();
         std::printf("recorded %s\n", sink.Path().c_str());
         return outcome.exit_code;

@@ -26,7 +26,7 @@
 #include "platform/record/recording_reader.h"
 #include "platform/record/recording_sink.h"
 #include "platform/record/replayer.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/host/temporary_folder.h"
 #include "platform/host/window_module.h"
@@ -48,7 +48,7 @@ void Say(const std::string& what) { std::fprintf(stderr, "keno: %s\n", what.c_st
 using Finish = std::function<void(const keno::RunOutcome&)>;
 int RunLive(keno::Backend& backend, const Options& o, const keno::PlatformSetup& setup, const Finish& finish = {}) {
     if (!o.record) {
-        keno::Session<keno::Backend&> session(setup, backend);
+        keno::PlatformRun<keno::Backend&> session(setup, backend);
         const keno::RunOutcome outcome = keno::RunGameToEnd();
         if (finish) finish(outcome);
         return outcome.exit_code;
@@ -117,7 +117,7 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
     }
     replay.game_fields = keno::AddGameFields;
     keno::Replayer replayer(backend, recording, std::move(replay));
-    keno::Session<keno::Backend&> session(setup, replayer);
+    keno::PlatformRun<keno::Backend&> session(setup, replayer);
     session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
     const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (outcome.ended == keno::RunEnd::Quit) replayer.Quit();

@@ -3,7 +3,7 @@
 #include "facts/game_facts.h"
 #include "platform/record/digest.h"
 #include "platform/record/recorder.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/state_dump.h"
 
 namespace keno {
@@ -15,7 +15,7 @@ RunOutcome RunRecorded(Backend& backend, RecordingSink& sink, const PlatformSetu
     // reported at the opening of the file rather than at the number it was reading.
     const FileStart picks = TextFiles(setup.directory).ReadStart(kPicksFile);
     Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
-    Session<Backend&> session(setup, recorder);
+    PlatformRun<Backend&> session(setup, recorder);
     session.platform.files.PresetInput(kPicksFile, picks);
     const RunOutcome outcome = RunGameToEnd();
     if (outcome.ended == RunEnd::Quit) recorder.Quit();

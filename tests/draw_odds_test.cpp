@@ -244,7 +244,7 @@ int CountDraw(Tally& tally) {
     return four;
 }
 
-void WaitUniformOverADay(Session<HeadlessBackend>& session, std::mt19937_64& random) {
+void WaitUniformOverADay(PlatformRun<HeadlessBackend>& session, std::mt19937_64& random) {
     std::uniform_int_distribution<int64_t> hundredths(0, kHundredthsPerDay - 1);
     session.backend.WaitUntil(session.backend.NowMicros() + hundredths(random) * 10'000);
 }
@@ -348,7 +348,7 @@ void ExpectThePrintedOdds(const std::array<uint64_t, N>& games_by_hits, const st
 constexpr int kGamesEach = 12'500;
 
 Tally PlayFromSpreadClocks(int process) {
-    Session<HeadlessBackend> session(PlatformSetup{}, Script{}, 0, std::nullopt, nullptr);
+    PlatformRun<HeadlessBackend> session(PlatformSetup{}, Script{}, 0, std::nullopt, nullptr);
     game = GameState{};
     ReadBoardLines();
     DrawBoard();
@@ -378,7 +378,7 @@ TEST(GameDraws, GamesFromClocksSpreadOverTheDayFollowThePrintedOdds) {
 // start (OwnDraw.TheFirstGameDrawsFromTheStartingLowByte plays whole headless runs to show
 // that the first game draws from it), DrawNumbers itself at a clock uniform over the day.
 TEST(GameDraws, FirstGamesFollowTheFirstGameOdds) {
-    Session<HeadlessBackend> session(PlatformSetup{}, Script{}, 0, std::nullopt, nullptr);
+    PlatformRun<HeadlessBackend> session(PlatformSetup{}, Script{}, 0, std::nullopt, nullptr);
     game = GameState{};
     std::mt19937_64 random(29);
     Tally tally;
@@ -406,7 +406,7 @@ struct LongRun {
 };
 
 LongRun PlayOneAfterAnother(int process) {
-    Session<HeadlessBackend> session(PlatformSetup{}, Script{}, 0, std::nullopt, nullptr);
+    PlatformRun<HeadlessBackend> session(PlatformSetup{}, Script{}, 0, std::nullopt, nullptr);
     game = GameState{};
     std::mt19937_64 random(static_cast<uint64_t>(process) + 101);
     LongRun run;

@@ -16,7 +16,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/script.h"
 #include "platform/random.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/game_state.h"
 
 namespace keno {
@@ -148,7 +148,7 @@ TEST(GeneratorGuard, OnlyTheDrawCallsTheGeneratorInAWholeSession) {
     game = GameState{};
     PlatformSetup setup;
     setup.directory = dir.path();
-    Session<GeneratorWatch> session(setup, ParseScript(kSession), test::RunSetup{}.clock_hundredths, std::nullopt,
+    PlatformRun<GeneratorWatch> session(setup, ParseScript(kSession), test::RunSetup{}.clock_hundredths, std::nullopt,
                                     nullptr);
     session.backend.Watch(session.platform.random);
     const RunOutcome outcome = RunGameToEnd();

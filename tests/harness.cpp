@@ -51,7 +51,7 @@ GameRun PlayScript(const std::string& script, const RunSetup& setup, const TempD
     const std::filesystem::path trace = dir / "trace.jsonl";
     PlatformSetup platform_setup = setup.platform;
     platform_setup.directory = dir.path();
-    Session<HeadlessBackend> session(platform_setup, ParseScript(script), setup.clock_hundredths, trace,
+    PlatformRun<HeadlessBackend> session(platform_setup, ParseScript(script), setup.clock_hundredths, trace,
                                      AddGameFields);
 
     GameRun run;
@@ -203,7 +203,7 @@ GameFixture::GameFixture(const std::string& script) {
     game = GameState{};
     PlatformSetup setup;
     setup.directory = dir_.path();
-    session_ = std::make_unique<Session<HeadlessBackend>>(setup, ParseScript(script), kNoonHundredths, TracePath(), nullptr);
+    session_ = std::make_unique<PlatformRun<HeadlessBackend>>(setup, ParseScript(script), kNoonHundredths, TracePath(), nullptr);
     SetGraphicsMode();
     SetTextGrid(80, 60);
 }

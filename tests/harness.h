@@ -18,7 +18,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/palette.h"
 #include "platform/platform.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "test_files.h"
 
 namespace keno::test {
@@ -115,7 +115,7 @@ public:
 
 private:
     TempDir dir_, trace_dir_;
-    std::unique_ptr<Session<HeadlessBackend>> session_;
+    std::unique_ptr<PlatformRun<HeadlessBackend>> session_;
 };
 
 }  // namespace keno::test

@@ -23,7 +23,7 @@
 
 #include "exit_status.h"
 #include "harness.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "platform/headless/script.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
@@ -211,7 +211,7 @@ Act Save(Step meanwhile = {}) {
         game = GameState{};
         PlatformSetup setup;
         setup.directory = s.game.path();
-        Session<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
+        PlatformRun<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
         try {
             LoadPicks();
             if (meanwhile) meanwhile(s);

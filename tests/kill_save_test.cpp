@@ -15,7 +15,7 @@
 
 #include "harness.h"
 #include "platform/headless/script.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
 
@@ -105,7 +105,7 @@ TEST(KilledSave, FileIsAlwaysOldOrNewAndTheNextSaveSucceeds) {
     game = GameState{};
     PlatformSetup setup;
     setup.directory = dirs[0]->path();
-    Session<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
+    PlatformRun<HeadlessBackend> session(setup, ParseScript(""), 0, std::nullopt, nullptr);
     game.picks[1] = 42;
     SavePicks();
     EXPECT_EQ(ReadFile(dirs[0]->path() / "DUDE10.DAT"), "42\r\n0\r\n");

@@ -48,7 +48,7 @@ class InputNumberTest : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(InputNumberTest, ReturnsTheValueAndEchoesTheLines) {
     const EntryCase& c = GetParam();
-    Session<HeadlessBackend> session(PlatformSetup{}, ParseScript(c.script), 0, std::nullopt, nullptr);
+    PlatformRun<HeadlessBackend> session(PlatformSetup{}, ParseScript(c.script), 0, std::nullopt, nullptr);
     SetGraphicsMode();
     SetTextGrid(80, 60);
     Locate(1, 1);

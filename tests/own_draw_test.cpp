@@ -22,7 +22,7 @@
 #include "platform/day_clock.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/random.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/game_state.h"
 
 namespace keno {
@@ -38,7 +38,7 @@ namespace {
 // DrawNumbers run on a headless platform whose clock stands at `hundredths` and whose
 // generator carries `low` in its low byte: its numbers and its calls of the generator.
 OneDraw GameDraw(int64_t hundredths, uint8_t low) {
-    Session<HeadlessBackend> session(PlatformSetup{}, Script{}, hundredths, std::nullopt, nullptr);
+    PlatformRun<HeadlessBackend> session(PlatformSetup{}, Script{}, hundredths, std::nullopt, nullptr);
     while ((session.platform.random.State() & 0xFFu) != low) session.platform.random.Next();
     game = GameState{};
     const uint64_t before = session.platform.random.Calls();

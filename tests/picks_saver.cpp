@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
     keno::PlatformSetup setup;
     setup.directory = argv[1];
-    keno::Session<keno::HeadlessBackend> session(setup, keno::ParseScript(""), 0, std::nullopt, nullptr);
+    keno::PlatformRun<keno::HeadlessBackend> session(setup, keno::ParseScript(""), 0, std::nullopt, nullptr);
     for (long round = 0;; ++round) {
         for (int i = 0; i < 10; ++i) keno::game.picks[i + 1] = kSets[round % 2][i];
         try {

@@ -19,7 +19,7 @@
 #include "platform/headless/script.h"
 #include "platform/record/recorder.h"
 #include "platform/record/replayer.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
 #include "state/state_dump.h"
@@ -353,7 +353,7 @@ TEST(RecordingBackends, TheWrappedBackendHearsOfEveryGamesEnd) {
     const FileStart picks{FileStart::Kind::Absent};
     const auto play = [&](Backend& backend) {
         game = GameState{};
-        Session<Backend&> session(setup, backend);
+        PlatformRun<Backend&> session(setup, backend);
         session.platform.files.PresetInput(kPicksFile, picks);
         return RunGameToEnd();
     };

@@ -33,7 +33,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_icon.h"
-#include "platform/session.h"
+#include "platform/platform_run.h"
 #include "spectrum.h"
 
 namespace keno {
@@ -58,13 +58,13 @@ protected:
     }
 };
 
-using Session = keno::Session<SdlBackend>;
+using WindowRun = keno::PlatformRun<SdlBackend>;
 
 // A connection to the virtual X server now and then fails at once; the next one works.
-std::unique_ptr<Session> Open(const WindowOptions& options = {}) {
+std::unique_ptr<WindowRun> Open(const WindowOptions& options = {}) {
     for (int attempt = 1;; ++attempt) {
         try {
-            return std::make_unique<Session>(PlatformSetup{}, options);
+            return std::make_unique<WindowRun>(PlatformSetup{}, options);
         } catch (const std::runtime_error&) {
             if (attempt == 5) throw;
         }
@@ -1023,7 +1023,7 @@ protected:
     // A tone joins the one before only if the game starts it before the device has played up
     // to its start; on a machine so busy that a wait returned too late for that, the recording
     // is made again (at most three times), and `busy_` tells the test if it never went right.
-    std::vector<int16_t> Record(const std::function<void(Session&)>& tones, const WindowOptions& options = {}) {
+    std::vector<int16_t> Record(const std::function<void(WindowRun&)>& tones, const WindowOptions& options = {}) {
         for (int attempt = 1;; ++attempt) {
             std::filesystem::remove(file_);
             g_worst_late_us = 0;
@@ -1078,7 +1078,7 @@ protected:
 TEST_F(SdlSoundTest, ToneAfterToneBecomesOneBandLimitedSquareWaveWithoutAGap) {
     // As the game paces them: a silent pause of 100 ms, 250 ms at 440 Hz, then the alert
     // (800 Hz, 250 ms), then 500 ms at 1200 Hz, each started when the one before it ends.
-    const std::vector<int16_t> samples = Record([](Session&) {
+    const std::vector<int16_t> samples = Record([](WindowRun&) {
         PacedTone(30000, 1.82);
         PacedTone(440, 4.55);
         PacedBeep();
@@ -1115,7 +1115,7 @@ TEST_F(SdlSoundTest, RunsOfTonesAndPausesKeepTheirLengthsOnTheDevicesOwnClock) {
     // ends of the three stretches of sound, on the steady clock:
     std::vector<int64_t> edges;
     const int64_t tick_us = std::llround(1e6 / kTicksPerSecond);
-    const std::vector<int16_t> samples = Record([&](Session& session) {
+    const std::vector<int16_t> samples = Record([&](WindowRun& session) {
         edges.clear();
         int64_t& end = session.platform.tone_end_us;
         for (int run = 0; run < 2; ++run) {
@@ -1153,7 +1153,7 @@ TEST_F(SdlSoundTest, RunsOfTonesAndPausesKeepTheirLengthsOnTheDevicesOwnClock) {
 }
 
 TEST_F(SdlSoundTest, TheVolumeScalesTheWave) {
-    const std::vector<int16_t> samples = Record([](Session&) { Tone(550, 9.1); }, WindowOptions{.volume = 50});
+    const std::vector<int16_t> samples = Record([](WindowRun&) { Tone(550, 9.1); }, WindowOptions{.volume = 50});
     const std::vector<Stretch> sound = SoundingStretches(samples);
     ASSERT_EQ(sound.size(), 1u);
     EXPECT_NEAR(test::PeakDbfs(samples, sound[0].first + 2'400, 9'600), -18.0, 1.0);

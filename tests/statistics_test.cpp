@@ -54,7 +54,7 @@ struct Played {
 
 // The games one after another from the session's start, each result worked out from the tests'
 // own pay table.
-std::vector<GameResult> Session(const std::vector<Played>& games) {
+std::vector<GameResult> PlatformRun(const std::vector<Played>& games) {
     std::vector<GameResult> results;
     int32_t credits = kStartCredits;
     for (const Played& g : games) {
@@ -103,7 +103,7 @@ class Observed : public testing::TestWithParam<ObservedCase> {};
 
 TEST_P(Observed, CountsWhatTheGamesGave) {
     const ObservedCase& c = GetParam();
-    const SessionStatistics s = Fed(Session(c.games));
+    const SessionStatistics s = Fed(PlatformRun(c.games));
     EXPECT_EQ(s.Games(), static_cast<int>(c.games.size()));
     EXPECT_EQ(s.TotalBet(), c.total_bet);
     EXPECT_EQ(s.TotalWon(), c.total_won);
@@ -126,7 +126,7 @@ TEST_P(Observed, CountsWhatTheGamesGave) {
     std::vector<int> drawn_of;
     for (int n : {1, 2, 40, 61, 80}) drawn_of.push_back(numbers[n - 1].drawn);
     EXPECT_EQ(drawn_of, c.drawn_of);
-    EXPECT_EQ(s.Results(), Session(c.games));
+    EXPECT_EQ(s.Results(), PlatformRun(c.games));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ObservedCase>& info) { return std::string(info.param.name); });
 
 TEST(Statistics, TakesTheGamesInTheirOrderOnly) {
-    std::vector<GameResult> results = Session({{{5}, 1, kLow}, {{5}, 1, kLow}});
+    std::vector<GameResult> results = PlatformRun({{{5}, 1, kLow}, {{5}, 1, kLow}});
     SessionStatistics s(Odds());
     EXPECT_THROW(s.Add(results[1]), std::invalid_argument);
     s.Add(results[0]);
@@ -174,7 +174,7 @@ class FirstGame : public testing::TestWithParam<std::vector<int>> {};
 TEST_P(FirstGame, IsExactlyTheFirstGameOfTheOdds) {
     const std::vector<int>& picks = GetParam();
     const PicksOdds odds = OddsForPicks(picks);
-    const SessionStatistics s = Fed(Session({{picks, 2, kLow}}));
+    const SessionStatistics s = Fed(PlatformRun({{picks, 2, kLow}}));
     const std::vector<CatchRow> rows = s.Catches();
     ASSERT_EQ(rows.size(), odds.by_hits.size());
     for (std::size_t h = 0; h < rows.size(); ++h) {
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(PickSets, FirstGame,
 // A pick off the board, which a picks file can hold, is never drawn.
 TEST(Statistics, APickOffTheBoardNeverHits) {
     const PicksOdds odds = OddsForPicks(std::vector<int>{12, 30, 64});
-    const std::vector<CatchRow> rows = Fed(Session({{{99, 12, 30, 64}, 2, kLow}})).Catches();
+    const std::vector<CatchRow> rows = Fed(PlatformRun({{{99, 12, 30, 64}, 2, kLow}})).Catches();
     ASSERT_EQ(rows.size(), 5u);
     for (int h = 0; h <= 3; ++h) EXPECT_EQ(rows[h].expected_own_draw.exact, odds.by_hits[h].first_game) << h;
     EXPECT_EQ(rows[4].expected_own_draw.exact, Fraction{});
@@ -268,7 +268,7 @@ TEST(LongPlay, StepsGameByGameAsThePowersOfTheChain) {
 TEST(Statistics, TheSecondGameStartsWhereTheFirstLeft) {
     const std::vector<int> picks = {3, 13, 23, 33};
     const OwnDrawByLowByte own = OwnDrawFromEveryState(picks, SeedWeightsOfTheDay());
-    const SessionStatistics s = Fed(Session({{picks, 1, kLow}, {{33, 3, 23, 13}, 2, kHigh}}));
+    const SessionStatistics s = Fed(PlatformRun({{picks, 1, kLow}, {{33, 3, 23, 13}, 2, kHigh}}));
     const std::vector<CatchRow> rows = s.Catches();
     ASSERT_EQ(rows.size(), picks.size() + 1);
     const uint8_t first = StartingLowByte();
@@ -290,7 +290,7 @@ TEST(Statistics, TheSecondGameStartsWhereTheFirstLeft) {
 
 // With several pick counts the ideal return is the mean of theirs, weighed by the bets.
 TEST(Statistics, TheIdealReturnWeighsEachGameByItsBet) {
-    const SessionStatistics s = Fed(Session({{{1, 2}, 3, kLow}, {{1, 2, 3, 4, 5, 6}, 1, kLow}}));
+    const SessionStatistics s = Fed(PlatformRun({{{1, 2}, 3, kLow}, {{1, 2, 3, 4, 5, 6}, 1, kLow}}));
     const Fraction two = OddsFor(2).return_to_player, six = OddsFor(6).return_to_player;
     using u128 = unsigned __int128;
     const Fraction want = Reduced(u128{3} * two.numerator * six.denominator + u128{six.numerator} * two.denominator,
@@ -300,7 +300,7 @@ TEST(Statistics, TheIdealReturnWeighsEachGameByItsBet) {
 }
 
 TEST(StatisticsJson, HoldsEveryFigureInItsPlace) {
-    const std::vector<GameResult> results = Session({{{5, 80}, 1, kLow}, {{80, 5}, 2, kEvery4}});
+    const std::vector<GameResult> results = PlatformRun({{{5, 80}, 1, kLow}, {{80, 5}, 2, kEvery4}});
     const SessionStatistics s = Fed(results);
     const nlohmann::ordered_json json = StatisticsJson(s);
     std::vector<std::string> keys;

@@ -48,7 +48,7 @@ TEST(Timer, CountsHundredthsFromTheStartClockAndWrapsAtMidnight) {
         {8639999, 20000, 0.01f},  // 86399.99 plus two hundredths
     };
     for (auto [start, t_us, expected] : cases) {
-        Session<HeadlessBackend> session(PlatformSetup{}, ParseScript(""), start, std::nullopt, nullptr);
+        PlatformRun<HeadlessBackend> session(PlatformSetup{}, ParseScript(""), start, std::nullopt, nullptr);
         session.backend.WaitUntil(t_us);
         EXPECT_EQ(Timer(), expected) << start << " + " << t_us;
     }

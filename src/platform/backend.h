@@ -5,7 +5,7 @@
 // what it shows through a CoreView. Backends never call game code.
 //
 // A native backend whose waits can block (SDL, headless, terminal) is a class derived from
-// Backend in its own folder, one case in main.cpp and a CMake line; Session attaches it to the
+// Backend in its own folder, one case in main.cpp and a CMake line; PlatformRun attaches it to the
 // platform. One whose waits cannot block needs its own entry besides: the browser has
 // web_main.cpp, its CMake part and asyncify to turn a wait into a return to the event loop; a
 // libretro core would need the game on a coroutine or a thread of its own.
@@ -56,7 +56,7 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Session calls it once, before the run starts. A backend that wraps another attaches
+    // PlatformRun calls it once, before the run starts. A backend that wraps another attaches
     // the one it wraps to itself.
     virtual void Attach(InputSink& input, const CoreView& core);
 

@@ -9,16 +9,16 @@
 namespace keno {
 
 template <typename BackendType>
-class Session {
+class PlatformRun {
 public:
     // The backend is built from `args`, then attached to the platform.
     template <typename... Args>
-    explicit Session(PlatformSetup setup, Args&&... args)
+    explicit PlatformRun(PlatformSetup setup, Args&&... args)
         : backend(std::forward<Args>(args)...), platform(backend, std::move(setup)), scope_(platform) {
         backend.Attach(platform, platform);
     }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    PlatformRun(const PlatformRun&) = delete;
+    PlatformRun& operator=(const PlatformRun&) = delete;
 
     BackendType backend;
     Platform platform;
