@@ -27,10 +27,8 @@ nlohmann::ordered_json CheckpointState(const Page& page, const GameFieldsWriter&
     for (const auto& [name, value] : fields.items()) state[name] = value;
     std::vector<uint8_t> text, ink;
     for (int row = 1; row <= page.Rows(); ++row) {
-        for (int column = 1; column <= page.Columns(); ++column) {
-            text.push_back(page.TextAt(row, column));
-            ink.push_back(page.InkAt(row, column));
-        }
+        text.insert(text.end(), page.TextRow(row).begin(), page.TextRow(row).end());
+        ink.insert(ink.end(), page.InkRow(row).begin(), page.InkRow(row).end());
     }
     state["grid"] = {page.Columns(), page.Rows()};
     const auto digits = static_cast<std::size_t>(hash_digits);
