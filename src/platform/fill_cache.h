@@ -100,9 +100,9 @@ private:
     void Paint(std::span<uint8_t> pixels, Region& r);
     // Makes the tables, every one zero.
     void MakeTables();
-    // Print's own steps, inline in it (every character printed goes through them), defined in
-    // fill_cache.cpp.
-    // Prints into the 8 x 8 block at (x, y), both multiples of kBlock, the glyph rows from
+    // Print's steps, inline in it since every character printed goes through them (defined
+    // in fill_cache.cpp, the one file that calls them).
+    // Overwrite prints into the 8 x 8 block at (x, y), both multiples of kBlock, the glyph rows from
     // `bits` (bit 7 the leftmost pixel) that `glyph` names, replacing all its pixels; a block
     // that shows them already is not made or read again.
     [[gnu::always_inline]] inline void Overwrite(std::span<uint8_t> pixels, int x, int y, GlyphBlock glyph, const uint8_t* bits);
