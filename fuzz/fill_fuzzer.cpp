@@ -17,7 +17,9 @@
 #include "fuzz_platform.h"
 #include "platform/fill.h"
 #include "platform/fill_cache.h"
-#include "reference/reference_fill.h"
+#include "platform/font.h"
+#include "platform/reference_fill.h"
+#include "reference/fill_checks.h"
 
 namespace {
 
@@ -26,17 +28,23 @@ constexpr int kMaxWidth = 96;
 constexpr int kMaxHeight = 40;
 constexpr int kMaxSteps = 48;
 
-// A print's rows: glyph row bits (one byte of the input repeated with a turn each row, or a
-// blank, a solid block or a box) in an ink; named by both, so that one name is one set of rows.
-std::pair<uint32_t, std::array<uint64_t, keno::FillCache::kBlock>> Glyph(uint8_t shape, uint8_t ink) {
-    std::array<uint64_t, keno::FillCache::kBlock> rows{};
-    for (int y = 0; y < keno::FillCache::kBlock; ++y) {
-        uint8_t bits = static_cast<uint8_t>(shape << (y % 8) | shape >> (8 - y % 8));
-        if (shape < 8) bits = shape == 0 ? 0 : shape == 1 ? 0xff : (y == 0 || y == 7) ? 0xff : 0x81;
-        for (int x = 0; x < 8; ++x)
-            if (bits & (0x80 >> x)) rows[y] |= uint64_t{ink} << (8 * x);
-    }
-    return {1 + static_cast<uint32_t>(shape) * 16 + ink, rows};
+// The prints' glyphs, 8 x 8: character c's rows are its byte repeated with a turn each row, or
+// for the first few a blank, a solid block or a box; each is printed in an ink.
+const keno::Font& PrintFont() {
+    static const keno::Font font = [] {
+        keno::Font f{};
+        f.height = keno::FillCache::kBlock;
+        for (int shape = 0; shape < 256; ++shape) {
+            for (int y = 0; y < keno::FillCache::kBlock; ++y) {
+                uint8_t bits = static_cast<uint8_t>(shape << (y % 8) | shape >> (8 - y % 8));
+                if (shape < 8) bits = shape == 0 ? 0 : shape == 1 ? 0xff : (y == 0 || y == 7) ? 0xff : 0x81;
+                f.rows[shape][y] = bits;
+            }
+            f.has_glyph[shape] = true;
+        }
+        return f;
+    }();
+    return font;
 }
 
 struct Step {
@@ -67,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> pixels = make_page(width, height);
     std::vector<uint8_t> expected = pixels;
     keno::SpanFill(pixels, width, height, x, y, color, border);
-    keno::test::ReferenceSpanFill(expected, width, height, x, y, color, border);
+    keno::ReferenceSpanFill(expected, width, height, x, y, color, border);
     if (pixels != expected) {
         std::size_t i = 0;
         while (pixels[i] == expected[i]) ++i;
@@ -80,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // are filled again.
     constexpr int kBlock = keno::FillCache::kBlock;
     const int cached_width = (width + kBlock - 1) / kBlock * kBlock, cached_height = (height + kBlock - 1) / kBlock * kBlock;
-    keno::test::CachedPageCheck check(cached_width, cached_height, make_page(cached_width, cached_height));
+    keno::test::CachedPageCheck check(cached_width, cached_height, make_page(cached_width, cached_height), PrintFont());
     std::array<std::pair<int, int>, 4> seeds = {{{x, y}, {x, y}, {x, y}, {x, y}}};
     for (const Step& step : steps) {
         switch (step.what % 8) {
@@ -90,11 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             check.Fill(sx, sy, step.b & 15, step.c % 8 == 0 ? step.c >> 4 : border);
             break;
         }
-        case 4: case 5: case 6: {
-            const auto [glyph, rows] = Glyph(step.c, step.what >> 4);
-            check.Print(step.a % (cached_width / kBlock), step.b % (cached_height / kBlock), glyph, rows);
+        case 4: case 5: case 6:
+            check.Print(step.a % (cached_width / kBlock), step.b % (cached_height / kBlock), step.c,
+                        static_cast<uint8_t>(step.what >> 4));
             break;
-        }
         default: {
             const std::string differs = check.Compare();
             if (!differs.empty()) keno::fuzz::Broken(differs);

@@ -17,7 +17,7 @@
 #include "fuzz_platform.h"
 #include "game/run.h"
 #include "platform/headless/script.h"
-#include "reference/reference_fill.h"
+#include "reference/fill_checks.h"
 
 namespace {
 
@@ -88,11 +88,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::filesystem::remove(picks_file);
     if (kPicksFiles[picks]) keno::test::WriteFile(picks_file, kPicksFiles[picks]);
 
+    keno::test::FillCheck fills;
     keno::PlatformSetup setup;
     setup.mouse = Mouse(options);
     setup.vga = (options & 0x18) != 0x18;
+    setup.paint_watch = &fills;
     keno::fuzz::Run run(std::move(script), setup, clock);
-    const keno::test::FillCheck fills;
     const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (fills.differing != 0) keno::fuzz::Broken("a fill differs from the reference: " + fills.first_difference);
     if (outcome.ended == keno::RunEnd::Error && picks != kOffBoardPicks)

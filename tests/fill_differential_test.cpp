@@ -16,7 +16,9 @@
 #include "platform/fill_cache.h"
 #include "platform/font.h"
 #include "platform/page.h"
-#include "reference/reference_fill.h"
+#include "platform/pixel_words.h"
+#include "platform/reference_fill.h"
+#include "reference/fill_checks.h"
 
 namespace keno {
 namespace {
@@ -58,15 +60,15 @@ TEST(FillDifferential, RandomPagesMatchTheReference) {
         const int y = std::uniform_int_distribution<int>(-2, page.height + 1)(rng);
         const uint8_t color = static_cast<uint8_t>(std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? 14 : std::uniform_int_distribution<int>(0, 4)(rng));
         SpanFill(page.pixels, page.width, page.height, x, y, color, 14);
-        test::ReferenceSpanFill(expected.pixels, page.width, page.height, x, y, color, 14);
+        ReferenceSpanFill(expected.pixels, page.width, page.height, x, y, color, 14);
         ASSERT_EQ(page.pixels, expected.pixels) << "round " << round << ": " << page.width << " x " << page.height
                                                 << " page, seed " << x << ", " << y << ", colour " << int{color};
     }
 }
 
-// A print's rows: one of a few shapes of set pixels (a blank, a solid block, a box that closes a
-// region, bars, a diagonal) in an ink, the rest 0; named by both.
-std::pair<uint32_t, std::array<uint64_t, FillCache::kBlock>> TestGlyph(int shape, uint8_t ink) {
+// The prints' glyphs, 8 x 8: a few shapes of set pixels (a blank, a solid block, a box that
+// closes a region, bars, a diagonal), characters 0 to 5, each printed in an ink.
+const Font& TestFont() {
     static constexpr std::array<std::array<uint8_t, 8>, 6> kShapes = {{
         {0, 0, 0, 0, 0, 0, 0, 0},
         {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff},
@@ -75,11 +77,16 @@ std::pair<uint32_t, std::array<uint64_t, FillCache::kBlock>> TestGlyph(int shape
         {0, 0, 0, 0xff, 0, 0, 0, 0},
         {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
     }};
-    std::array<uint64_t, FillCache::kBlock> rows{};
-    for (int y = 0; y < FillCache::kBlock; ++y)
-        for (int x = 0; x < 8; ++x)
-            if (kShapes[shape][y] & (0x80 >> x)) rows[y] |= uint64_t{ink} << (8 * x);
-    return {static_cast<uint32_t>(1 + shape * 256 + ink), rows};
+    static const Font font = [] {
+        Font f{};
+        f.height = FillCache::kBlock;
+        for (std::size_t shape = 0; shape < kShapes.size(); ++shape) {
+            std::copy(kShapes[shape].begin(), kShapes[shape].end(), f.rows[shape].begin());
+            f.has_glyph[shape] = true;
+        }
+        return f;
+    }();
+    return font;
 }
 
 // Fills from a few seeds again and again, as the game's are, with prints between them that
@@ -103,7 +110,7 @@ TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
         }
         // A tenth of the pages start the stamps near their last, so that they start again.
         const uint32_t first_stamp = percent(rng) < 10 ? std::numeric_limits<uint32_t>::max() - 20 : 0;
-        test::CachedPageCheck check(width, height, page.pixels, first_stamp);
+        test::CachedPageCheck check(width, height, page.pixels, TestFont(), first_stamp);
         std::array<std::pair<int, int>, 4> seeds;
         for (auto& seed : seeds)
             seed = {std::uniform_int_distribution<int>(0, width - 1)(rng), std::uniform_int_distribution<int>(0, height - 1)(rng)};
@@ -127,8 +134,7 @@ TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
                     print = {std::uniform_int_distribution<int>(0, width / FillCache::kBlock - 1)(rng),
                              std::uniform_int_distribution<int>(0, height / FillCache::kBlock - 1)(rng),
                              std::uniform_int_distribution<int>(0, 5)(rng), percent(rng) < 10 ? 14 : std::uniform_int_distribution<int>(0, 2)(rng)};
-                const auto [glyph, rows] = TestGlyph(print[2], static_cast<uint8_t>(print[3]));
-                check.Print(print[0], print[1], glyph, rows);
+                check.Print(print[0], print[1], static_cast<unsigned char>(print[2]), static_cast<uint8_t>(print[3]));
             } else {
                 ASSERT_EQ(check.Compare(), "") << "round " << round;
             }
@@ -140,12 +146,11 @@ TEST(FillDifferential, CachedFillsMatchTheReferenceThroughPrintsAndFills) {
 // The stamps start again at a print of what a block shows, over a fill that waits to be
 // painted: the fill still lies under the print.
 TEST(FillDifferential, StampsStartAgainUnderAPrint) {
-    test::CachedPageCheck check(16, 8, std::vector<uint8_t>(16 * 8, 0), std::numeric_limits<uint32_t>::max() - 1);
-    const auto [glyph, rows] = TestGlyph(2, 1);
+    test::CachedPageCheck check(16, 8, std::vector<uint8_t>(16 * 8, 0), TestFont(), std::numeric_limits<uint32_t>::max() - 1);
     check.Fill(12, 4, 2, 14);
-    check.Print(0, 0, glyph, rows);
+    check.Print(0, 0, 2, 1);
     check.Fill(12, 4, 3, 14);
-    check.Print(0, 0, glyph, rows);
+    check.Print(0, 0, 2, 1);
     EXPECT_EQ(check.Compare(), "");
 }
 
@@ -219,7 +224,7 @@ TEST(FillDifferential, PagePrintsAndFillsMatchAPlainPage) {
                 const auto [x, y] = seeds[std::uniform_int_distribution<std::size_t>(0, seeds.size() - 1)(rng)];
                 const int color = std::uniform_int_distribution<int>(0, 3)(rng);
                 page.Paint(x, y, color, 14);
-                test::ReferenceSpanFill(plain, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), 14);
+                ReferenceSpanFill(plain, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), 14);
             } else if (what < 93) {
                 const Field field = percent(rng) < 50 ? fields[std::uniform_int_distribution<std::size_t>(0, fields.size() - 1)(rng)] : random_field();
                 print(field.row, field.column, field.color, field.text);
@@ -254,6 +259,7 @@ TEST(FillDifferential, EveryFillOfWholeGamesMatchesTheReference) {
     for (int64_t clock : {int64_t{0}, int64_t{4321000}, int64_t{8639000}}) {
         test::FillCheck check;
         test::RunSetup setup;
+        setup.platform.paint_watch = &check;
         setup.clock_hundredths = clock;
         const test::GameRun run = PlayScript(Games(pick_sets, 6), setup);
         EXPECT_EQ(run.state["ended"], "quit");

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fill.h"
-#include "reference/reference_fill.h"
+#include "platform/reference_fill.h"
 
 namespace keno {
 namespace {
@@ -40,7 +40,7 @@ TEST_P(FillTest, FillsExactlyTheReachablePixels) {
     Picture page = Parse(c.before);
     Picture reference = page;
     SpanFill(page.pixels, page.width, page.height, c.x, c.y, c.color, kBorder);
-    test::ReferenceSpanFill(reference.pixels, reference.width, reference.height, c.x, c.y, c.color, kBorder);
+    ReferenceSpanFill(reference.pixels, reference.width, reference.height, c.x, c.y, c.color, kBorder);
     EXPECT_EQ(page.pixels, Parse(c.after).pixels);
     EXPECT_EQ(reference.pixels, Parse(c.after).pixels);
 }

@@ -1,6 +1,8 @@
 // The page: the screen number format, opaque printing, the cursor and the grids.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/error.h"
 #include "platform/font.h"
 #include "platform/page.h"
@@ -47,6 +49,12 @@ TEST_F(PageTest, LineEndsAndWrapsNeverScroll) {
     page.PrintText("xyz", false);  // wraps after column 80 onto row 60
     EXPECT_EQ(page.TextAt(59, 80), 'y');
     EXPECT_EQ(page.TextAt(60, 1), 'z');
+    // A row read whole: its cells from the first column, 0 where nothing was printed.
+    EXPECT_EQ(page.TextRow(59), std::string(78, '\0') + "xy");
+    EXPECT_EQ(page.TextRow(60), "z" + std::string(79, '\0'));
+    EXPECT_EQ(page.InkRow(60).size(), 80u);
+    EXPECT_EQ(page.InkRow(60)[0], 15);
+    EXPECT_EQ(page.InkRow(60)[1], 0);
     page.PrintText("", true);  // a line end on the last row stays on it
     EXPECT_EQ(page.CursorRow(), 60);
     EXPECT_EQ(page.CursorColumn(), 1);

@@ -2,40 +2,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <vector>
+
+#include "platform/pixel_words.h"
 
 namespace keno {
 namespace {
-
-// The scans read eight pixels at a time as one word, the first pixel in its lowest byte, and
-// find the pixels of a colour by testing all eight bytes at once. Plain C++, so that every
-// build (the web's too) takes the same path.
-constexpr uint64_t kOnes = 0x0101010101010101;
-constexpr uint64_t kHighBits = 0x8080808080808080;
-constexpr uint64_t kLowBits = 0x7f7f7f7f7f7f7f7f;
-constexpr int kWord = 8;
-
-uint64_t LoadWord(const uint8_t* p) {
-    uint64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&v, p, sizeof v);
-    } else {
-        for (int i = kWord - 1; i >= 0; --i) v = v << 8 | p[i];
-    }
-    return v;
-}
-
-void StoreWord(uint8_t* p, uint64_t v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(p, &v, sizeof v);
-    } else {
-        for (int i = 0; i < kWord; ++i, v >>= 8) p[i] = static_cast<uint8_t>(v);
-    }
-}
-
-// The high bit of every byte of `v` that is 0, and nothing else (no borrow runs between bytes).
-uint64_t ZeroBytes(uint64_t v) { return ~(((v & kLowBits) + kLowBits) | v | kLowBits); }
 
 // Not 0 when a byte of `v` is 0, and then its lowest set bit is the high bit of the first
 // such byte (bits above it may be set falsely): cheaper than ZeroBytes for a scan to the right.

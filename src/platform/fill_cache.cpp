@@ -1,8 +1,10 @@
 #include "platform/fill_cache.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 #include <limits>
+
+#include "platform/pixel_words.h"
 
 namespace keno {
 namespace {
@@ -24,6 +26,16 @@ int16_t RunColor(const uint8_t* p, int n) {
         if (p[i] != c) return -1;
     return c;
 }
+
+// For each glyph row byte, the 8 pixels as one word: 0xFF where the bit is set, the leftmost
+// pixel (bit 7) in the lowest byte, as LoadWord reads them.
+constexpr std::array<uint64_t, 256> kGlyphMasks = [] {
+    std::array<uint64_t, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int x = 0; x < 8; ++x)
+            if (bits & (0x80 >> x)) masks[bits] |= uint64_t{0xFF} << (8 * x);
+    return masks;
+}();
 
 uint32_t Slot(int x, int y) {
     return ((static_cast<uint32_t>(y) << 16 | static_cast<uint32_t>(x)) * 2654435761u) >> (32 - kSlotBits);
@@ -67,7 +79,7 @@ void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uin
     // still to paint are of other colours than the border: against it the pixels waiting on
     // them are as they will be.
     if (border != border_ || color == border) {
-        Settle(pixels);
+        PaintWaiting(pixels);
         Forget();
         border_ = border;
     }
@@ -78,13 +90,13 @@ void FillCache::Fill(std::span<uint8_t> pixels, int x, int y, uint8_t color, uin
     }
     // A region still as it was has its seed inside, off the border.
     const int index = Find(x, y);
-    if (index >= 0 && Current(regions_[index])) {
+    if (index >= 0 && BorderUnmoved(regions_[index])) {
         regions_[index].misses = 0;
-        Replay(pixels, index, color);
+        FillRemembered(pixels, index, color);
         return;
     }
     if (pixels[y * width_ + x] == border) return;
-    Settle(pixels);
+    PaintWaiting(pixels);
     const FillBox box = SpanFill(pixels, width_, height_, x, y, color, border);
     Painted(box.top, box.bottom, box.left, box.right);
     // The fill has coloured the region of every other seed inside it.
@@ -104,7 +116,7 @@ int FillCache::Find(int x, int y) const {
     }
 }
 
-bool FillCache::Current(Region& r) {
+bool FillCache::BorderUnmoved(Region& r) {
     if (!r.valid) return false;
     const int left = r.near_left, right = r.near_right;
     bool printed = false;
@@ -129,12 +141,12 @@ bool FillCache::Current(Region& r) {
     return true;
 }
 
-void FillCache::Replay(std::span<uint8_t> pixels, int index, uint8_t color) {
+void FillCache::FillRemembered(std::span<uint8_t> pixels, int index, uint8_t color) {
     Region& r = regions_[index];
     r.stamp = clock_;
     if (r.uniform == color) return;  // every pixel has the colour: the fill changes nothing
     if (r.uniform == kMixed && !Spreads(pixels, r, color)) return;
-    // The whole region takes the colour, painted when the page is next settled.
+    // The whole region takes the colour, painted when the waiting fills are next painted.
     r.uniform = color;
     if (r.shown == color) {
         r.waiting = kMixed;
@@ -142,7 +154,7 @@ void FillCache::Replay(std::span<uint8_t> pixels, int index, uint8_t color) {
     }
     r.waiting = color;
     r.waiting_stamp = clock_;
-    for (int by = r.top / kBlock; by <= r.bottom / kBlock; ++by) row_waiting_[by] = settles_;
+    for (int by = r.top / kBlock; by <= r.bottom / kBlock; ++by) row_waiting_[by] = waits_painted_;
     if (!r.listed) {
         r.listed = true;
         waiting_.push_back(index);
@@ -243,14 +255,112 @@ void FillCache::Paint(std::span<uint8_t> pixels, Region& r) {
     r.waiting = kMixed;
 }
 
-void FillCache::Settle(std::span<uint8_t> pixels) {
+void FillCache::PaintWaiting(std::span<uint8_t> pixels) {
     for (const int index : waiting_) {
         Region& r = regions_[index];
         r.listed = false;
         if (r.waiting != kMixed) Paint(pixels, r);
     }
     waiting_.clear();
-    ++settles_;
+    ++waits_painted_;
+}
+
+inline void FillCache::NotePrint(int x, int y) {
+    ++clock_;
+    printed_[static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock)] = clock_;
+    row_printed_[y / kBlock] = clock_;
+}
+
+inline void FillCache::Overwrite(std::span<uint8_t> pixels, int x, int y, GlyphBlock glyph, const uint8_t* bits) {
+    uint8_t* p = &pixels[static_cast<std::size_t>(y * width_ + x)];
+    const std::size_t stride = static_cast<std::size_t>(width_);
+    const uint64_t ink = kOnes * glyph.color;
+    const auto row = [&](int i) { return kGlyphMasks[bits[i]] & ink; };
+    if (glyphs_.empty()) {
+        // Before the first fill there is nothing to note.
+#pragma GCC unroll 8
+        for (int i = 0; i < kBlock; ++i, p += stride) StoreWord(p, row(i));
+        return;
+    }
+    // The stamps are 32 bits: at the last the waiting fills are painted before this print and
+    // they start again.
+    if (clock_ == std::numeric_limits<uint32_t>::max()) Restart(pixels);
+    const std::size_t block = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
+    // The same pixels again (a blank over blank, the pay table printed again) change nothing,
+    // unless a fill waits to paint under them.
+    const bool waited_on = row_waiting_[y / kBlock] == waits_painted_;
+    const uint32_t key = glyph.Key();
+    if (glyphs_[block] == key) {
+        if (waited_on) NotePrint(x, y);
+        return;
+    }
+    glyphs_[block] = key;
+    dirty_ = true;
+    // Read, compare and write in one pass: rows alike are written alike. A block near no
+    // region needs no stamp unless a fill waits under it.
+    uint64_t differ = 0, moved = 0;
+    const bool watched = watched_[block] != 0;
+    if (watched) {
+        const uint64_t border_word = kOnes * static_cast<uint8_t>(border_);
+#pragma GCC unroll 8
+        for (int i = 0; i < kBlock; ++i, p += stride) {
+            const uint64_t old = LoadWord(p), now = row(i);
+            differ |= old ^ now;
+            moved |= ZeroBytes(old ^ border_word) ^ ZeroBytes(now ^ border_word);
+            StoreWord(p, now);
+        }
+    } else {
+#pragma GCC unroll 8
+        for (int i = 0; i < kBlock; ++i, p += stride) {
+            const uint64_t old = LoadWord(p), now = row(i);
+            differ |= old ^ now;
+            StoreWord(p, now);
+        }
+    }
+    if ((differ && watched) || waited_on) NotePrint(x, y);
+    if (moved) {
+        bordered_[block] = clock_;
+        row_bordered_[y / kBlock] = clock_;
+    }
+}
+
+inline std::size_t FillCache::OverwriteShown(int x, int y, uint8_t color, uint8_t font_height, std::string_view text) {
+    if (glyphs_.empty()) return 0;
+    const int rows = font_height / kBlock;
+    const std::size_t first = static_cast<std::size_t>(y / kBlock * block_columns_ + x / kBlock);
+    std::size_t shown = 0;
+    for (; shown < text.size(); ++shown) {
+        const uint8_t c = static_cast<uint8_t>(text[shown]);
+        int d = 0;
+        while (d < rows && glyphs_[first + shown + static_cast<std::size_t>(d * block_columns_)] ==
+                               GlyphBlock{c, color, font_height, static_cast<uint8_t>(d)}.Key())
+            ++d;
+        if (d < rows) break;
+    }
+    // One stamp for all: it orders them only against the fills before them. At the last
+    // stamp, Overwrite starts the stamps again.
+    if (shown == 0 || clock_ == std::numeric_limits<uint32_t>::max()) return 0;
+    bool stamped = false;
+    for (int d = 0; d < rows; ++d) {
+        if (row_waiting_[y / kBlock + d] != waits_painted_) continue;
+        if (!stamped) ++clock_;
+        stamped = true;
+        std::fill_n(&printed_[first + static_cast<std::size_t>(d * block_columns_)], shown, clock_);
+        row_printed_[y / kBlock + d] = clock_;
+    }
+    return shown;
+}
+
+void FillCache::Print(std::span<uint8_t> pixels, int x, int y, std::string_view text, const Font& font, uint8_t color) {
+    const uint8_t height = static_cast<uint8_t>(font.height);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        i += OverwriteShown(x + static_cast<int>(i) * 8, y, color, height, text.substr(i));
+        if (i == text.size()) break;
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        for (uint8_t part = 0; part * kBlock < height; ++part)
+            Overwrite(pixels, x + static_cast<int>(i) * 8, y + part * kBlock, GlyphBlock{c, color, height, part},
+                      &font.rows[c][part * kBlock]);
+    }
 }
 
 void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int index) {
@@ -315,7 +425,7 @@ void FillCache::Remember(std::span<const uint8_t> pixels, int x, int y, int inde
 }
 
 void FillCache::Restart(std::span<uint8_t> pixels) {
-    Settle(pixels);
+    PaintWaiting(pixels);
     Forget();
     std::fill(printed_.begin(), printed_.end(), 0);
     std::fill(bordered_.begin(), bordered_.end(), 0);

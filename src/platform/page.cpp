@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 
 #include "platform/error.h"
+#ifdef KENO_REFERENCE_FILL
+#include "platform/reference_fill.h"
+#endif
 
 namespace keno {
 namespace {
@@ -15,18 +17,6 @@ void Require(bool ok, const char* where) {
 }
 
 bool IsColor(int c) { return c >= 0 && c <= 15; }
-
-static_assert(std::endian::native == std::endian::little, "glyph rows are written as little-endian words");
-
-// For each glyph row byte, the 8 pixels as one word: 0xFF where the bit is set, leftmost
-// pixel (bit 7) in the lowest byte, as the page's pixels lie in memory.
-constexpr std::array<uint64_t, 256> kGlyphMasks = [] {
-    std::array<uint64_t, 256> masks{};
-    for (int bits = 0; bits < 256; ++bits)
-        for (int x = 0; x < 8; ++x)
-            if (bits & (0x80 >> x)) masks[bits] |= uint64_t{0xFF} << (8 * x);
-    return masks;
-}();
 
 }  // namespace
 
@@ -71,7 +61,7 @@ void Page::SetGrid(int columns, int rows, const Font& font) {
     columns_ = columns;
     rows_ = rows;
     font_ = &font;
-    text_.assign(columns * rows, 0);
+    text_.assign(static_cast<std::size_t>(columns * rows), '\0');
     ink_.assign(columns * rows, 0);
     cursor_row_ = 1;
     cursor_column_ = 1;
@@ -85,7 +75,7 @@ void Page::SetColor(int color) {
 
 void Page::ClearScreen() {
     ClearPixels();
-    std::fill(text_.begin(), text_.end(), uint8_t{0});
+    std::fill(text_.begin(), text_.end(), '\0');
     std::fill(ink_.begin(), ink_.end(), uint8_t{0});
     cursor_row_ = 1;
     cursor_column_ = 1;
@@ -118,25 +108,9 @@ void Page::PrintText(std::string_view text, bool line_end) {
 void Page::PrintNumber(int32_t n, bool line_end) { PrintText(ScreenNumber(n), line_end); }
 
 void Page::PrintInRow(std::string_view text) {
-    const int height = font_->height;
-    const int y0 = (cursor_row_ - 1) * height;
-    // A glyph row is 8 pixels, written as one word: the ink where the glyph is set, 0 elsewhere.
-    const uint64_t ink = uint64_t{0x0101010101010101} * static_cast<uint8_t>(color_);
-    // Names a block's rows: the glyph, its colour, the font and which 8 of its rows.
-    const uint32_t name = 1u << 16 | static_cast<uint32_t>(height == 16) << 14 | static_cast<uint32_t>(color_) << 8;
-    constexpr uint32_t kLowerHalf = 1u << 13;
     const int first = Cell(cursor_row_, cursor_column_);
-    const int x0 = (cursor_column_ - 1) * 8;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        i += fills_.OverwriteShown(x0 + static_cast<int>(i) * 8, y0, name, kLowerHalf, height / FillCache::kBlock, text.substr(i));
-        if (i == text.size()) break;
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::array<uint8_t, 16>& glyph = font_->rows[c];
-        for (int top = 0; top < height; top += FillCache::kBlock) {
-            fills_.Overwrite(pixels_, x0 + static_cast<int>(i) * 8, y0 + top, (name + (top != 0 ? kLowerHalf : 0)) | c,
-                             [&](int y) { return kGlyphMasks[glyph[top + y]] & ink; });
-        }
-    }
+    fills_.Print(pixels_, (cursor_column_ - 1) * 8, (cursor_row_ - 1) * font_->height, text, *font_,
+                 static_cast<uint8_t>(color_));
     std::copy(text.begin(), text.end(), text_.begin() + first);
     std::fill_n(ink_.begin() + first, text.size(), static_cast<uint8_t>(color_));
     pixels_blank_ = false;
@@ -150,18 +124,16 @@ void Page::LineEnd() {
     cursor_row_ = std::min(cursor_row_ + 1, rows_);
 }
 
-namespace {
-PaintWatch* paint_watch = nullptr;
-}  // namespace
-
-void WatchPaints(PaintWatch* watch) { paint_watch = watch; }
-
 void Page::Paint(int x, int y, int color, int border) {
     Require(IsColor(color) && IsColor(border), "Paint");
-    if (paint_watch) paint_watch->Before(*this, x, y, color, border);
+#ifdef KENO_REFERENCE_FILL
+    // The build that bisects a drawing fault: the plain fill, so that the cache never learns a
+    // region and every print is written straight to its pixels.
+    ReferenceSpanFill(pixels_, kPageWidth, kPageHeight, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
+#else
     fills_.Fill(pixels_, x, y, static_cast<uint8_t>(color), static_cast<uint8_t>(border));
+#endif
     pixels_blank_ = false;
-    if (paint_watch) paint_watch->After(*this);
     ++generation_;
 }
 

@@ -20,19 +20,6 @@ namespace keno {
 inline constexpr int kPageWidth = 640;
 inline constexpr int kPageHeight = 480;
 
-class Page;
-
-// Sees every Paint of every page, just before and just after the fill: a check can compare the
-// fill with another. One at a time, for checks only; the game sets none.
-class PaintWatch {
-public:
-    virtual ~PaintWatch() = default;
-    virtual void Before(const Page& page, int x, int y, int color, int border) = 0;
-    virtual void After(const Page& page) = 0;
-};
-// `watch` null: none.
-void WatchPaints(PaintWatch* watch);
-
 class Page {
 public:
     Page();
@@ -54,17 +41,17 @@ public:
     void Paint(int x, int y, int color, int border);
 
     uint8_t Pixel(int x, int y) const {
-        Settle();
+        PaintWaitingFills();
         return pixels_[y * kPageWidth + x];
     }
     std::span<const uint8_t> Pixels() const {
-        Settle();
+        PaintWaitingFills();
         return pixels_;
     }
     // Paints what the fills left to paint until the page is looked at (fill_cache.h): at each
     // wait of the game, where a window shows the page, and at every read of its pixels.
-    void Settle() const {
-        if (!fills_.Settled()) fills_.Settle(pixels_);
+    void PaintWaitingFills() const {
+        if (fills_.AnyWaiting()) fills_.PaintWaiting(pixels_);
     }
     int Columns() const { return columns_; }
     int Rows() const { return rows_; }
@@ -73,8 +60,12 @@ public:
     int Color() const { return color_; }
     bool CursorVisible() const { return cursor_visible_; }
     // The last character printed in each cell (0 where none was) and the colour it had.
-    unsigned char TextAt(int row, int column) const { return text_[Cell(row, column)]; }
+    unsigned char TextAt(int row, int column) const { return static_cast<unsigned char>(text_[Cell(row, column)]); }
     uint8_t InkAt(int row, int column) const { return ink_[Cell(row, column)]; }
+    // The same for a whole row of the grid, its cells from the first column on: the text in
+    // code page 437.
+    std::string_view TextRow(int row) const { return std::string_view(text_).substr(Cell(row, 1), columns_); }
+    std::span<const uint8_t> InkRow(int row) const { return {ink_.data() + Cell(row, 1), static_cast<std::size_t>(columns_)}; }
     // Rises with every change of the pixels, so a backend presents only what changed.
     uint64_t Generation() const { return generation_; }
 
@@ -86,11 +77,12 @@ private:
     void PrintInRow(std::string_view text);
     void LineEnd();
 
-    // Mutable for Settle: the pixels a read sees are those the page already stands for.
+    // Mutable for PaintWaitingFills: the pixels a read sees are those the page already stands
+    // for.
     mutable std::vector<uint8_t, ZeroedAllocator<uint8_t>> pixels_;
     mutable FillCache fills_{kPageWidth, kPageHeight};
     bool pixels_blank_ = true;  // every pixel 0, so that a clear has nothing to write
-    std::vector<unsigned char> text_;
+    std::string text_;
     std::vector<uint8_t> ink_;
     const Font* font_;
     int columns_ = 80;

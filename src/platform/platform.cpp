@@ -16,11 +16,11 @@ constexpr double kMaxSoundingTicks = 2048;
 int64_t TicksToMicros(double ticks) { return std::llround(ticks * 1'000'000.0 / kTicksPerSecond); }
 
 // Waits until the tone now sounding has ended and returns that moment. Every wait shows the
-// page as it is (a window presents it then), so the page is settled first, with a window to
-// show it or without.
+// page as it is (a window presents it then), so the fills still waiting are painted first,
+// with a window to show it or without.
 int64_t WaitForTone(Platform& p) {
     const int64_t start = std::max(p.backend.NowMicros(), p.tone_end_us);
-    p.page.Settle();
+    p.page.PaintWaitingFills();
     p.backend.WaitUntil(start);
     return start;
 }
@@ -58,7 +58,7 @@ std::string ReadLine() {
 }  // namespace
 
 Platform::Platform(Backend& b, PlatformSetup setup)
-    : backend(b), mouse(setup.mouse), files(setup.directory), vga(setup.vga) {}
+    : backend(b), mouse(setup.mouse), files(setup.directory), vga(setup.vga), paint_watch(setup.paint_watch) {}
 
 Platform::~Platform() = default;
 
@@ -97,7 +97,7 @@ std::string ReadKey() {
     Platform& p = CurrentPlatform();
     if (p.keys.empty()) {
         if (!p.idle_poll.EmptyReadWaits()) return "";
-        p.page.Settle();
+        p.page.PaintWaitingFills();
         p.backend.WaitForInput();
         if (p.keys.empty()) return "";
     }
@@ -145,7 +145,7 @@ MouseRegisters MouseInterrupt(MouseRegisters registers) {
     // A status call sees the events that came since the last wait (a button let go while
     // the game was busy); waiting until now lets them in without letting any time pass.
     if (registers.ax == kMouseStatus) {
-        p.page.Settle();
+        p.page.PaintWaitingFills();
         p.backend.WaitUntil(p.backend.NowMicros());
     }
     const MouseRegisters out = p.mouse.Call(registers);

@@ -19,10 +19,20 @@
 
 namespace keno {
 
+// Sees every Paint of the game, just before and just after the fill: a check can compare the
+// fill with another. Only checks set one.
+class PaintWatch {
+public:
+    virtual ~PaintWatch() = default;
+    virtual void Before(const Page& page, int x, int y, int color, int border) = 0;
+    virtual void After(const Page& page) = 0;
+};
+
 struct PlatformSetup {
     bool vga = true;  // false: the graphics mode switch fails
     MouseSetup mouse;
     std::filesystem::path directory = ".";  // where the game's files live
+    PaintWatch* paint_watch = nullptr;  // a check's; the game runs with none
 };
 
 class Platform final : public InputSink, public CoreView {
@@ -39,6 +49,7 @@ public:
     RandomGenerator random;
     TextFiles files;
     bool vga;
+    PaintWatch* paint_watch;
 
     // End of the tone now sounding (or of the last one), in backend microseconds.
     int64_t tone_end_us = 0;

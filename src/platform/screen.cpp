@@ -24,6 +24,11 @@ void PrintText(std::string_view text, LineEnd end) {
 
 void PrintNumber(int32_t n, LineEnd end) { CurrentPlatform().page.PrintNumber(n, end == LineEnd::Yes); }
 
-void Paint(int x, int y, int color, int border) { CurrentPlatform().page.Paint(x, y, color, border); }
+void Paint(int x, int y, int color, int border) {
+    Platform& p = CurrentPlatform();
+    if (p.paint_watch) p.paint_watch->Before(p.page, x, y, color, border);
+    p.page.Paint(x, y, color, border);
+    if (p.paint_watch) p.paint_watch->After(p.page);
+}
 
 }  // namespace keno

@@ -12,7 +12,7 @@
 namespace keno {
 
 HeadlessBackend::HeadlessBackend(Script script, int64_t start_hundredths,
-                                 const std::optional<std::filesystem::path>& trace, GameFields game_fields)
+                                 const std::optional<std::filesystem::path>& trace, GameFieldsWriter game_fields)
     : script_(std::move(script)), start_hundredths_(start_hundredths), game_fields_(std::move(game_fields)) {
     if (trace) trace_.emplace(*trace, "trace");
 }
@@ -114,12 +114,9 @@ nlohmann::json HeadlessBackend::State() const {
     state["grid"] = {page.Columns(), page.Rows()};
     nlohmann::json text = nlohmann::json::array(), ink = nlohmann::json::array();
     for (int row = 1; row <= page.Rows(); ++row) {
-        std::string chars, colours;
-        for (int column = 1; column <= page.Columns(); ++column) {
-            chars += static_cast<char>(page.TextAt(row, column));
-            colours += kHexDigits[page.InkAt(row, column)];
-        }
-        text.push_back(Cp437ToUtf8(chars));
+        std::string colours;
+        for (const uint8_t c : page.InkRow(row)) colours += kHexDigits[c];
+        text.push_back(Cp437ToUtf8(page.TextRow(row)));
         ink.push_back(colours);
     }
     state["text"] = text;

@@ -5,13 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/game_fields.h"
 #include "platform/host/end_signals.h"
 #include "platform/host/output_file.h"
 #include "platform/headless/script.h"
@@ -21,11 +21,8 @@ namespace keno {
 
 class HeadlessBackend : public Backend {
 public:
-    // Adds the game's own fields to a state dump.
-    using GameFields = std::function<void(nlohmann::json&)>;
-
     HeadlessBackend(Script script, int64_t start_hundredths,
-                    const std::optional<std::filesystem::path>& trace, GameFields game_fields);
+                    const std::optional<std::filesystem::path>& trace, GameFieldsWriter game_fields);
 
     int64_t NowMicros() override { return t_us_; }
     int64_t StartHundredths() override { return start_hundredths_; }
@@ -72,7 +69,7 @@ private:
     std::string lines_;
     ToneLines tone_lines_;
     static constexpr std::size_t kTraceBlockBytes = 64 * 1024;
-    GameFields game_fields_;
+    GameFieldsWriter game_fields_;
     EndSignals signals_;
 };
 

@@ -6,9 +6,8 @@
 namespace keno {
 namespace {
 
-bool Shows(const Page& page, int row, int column) {
-    const unsigned char c = page.TextAt(row, column);
-    const uint8_t ink = page.InkAt(row, column);
+// Whether the character `c`, printed in `ink` in the cell at (row, column), shows.
+bool Shows(const Page& page, int row, int column, unsigned char c, uint8_t ink) {
     if (c == 0 || c == ' ' || ink == 0) return false;
     const int wide = kPageWidth / page.Columns(), high = kPageHeight / page.Rows();
     for (int y = (row - 1) * high; y < row * high; ++y)
@@ -23,9 +22,11 @@ std::vector<std::string> ShownText(const Page& page) {
     std::vector<std::string> rows;
     rows.reserve(static_cast<std::size_t>(page.Rows()));
     for (int row = 1; row <= page.Rows(); ++row) {
-        std::string chars(static_cast<std::size_t>(page.Columns()), ' ');
-        for (int column = 1; column <= page.Columns(); ++column)
-            if (Shows(page, row, column)) chars[static_cast<std::size_t>(column - 1)] = static_cast<char>(page.TextAt(row, column));
+        const std::string_view text = page.TextRow(row);
+        const std::span<const uint8_t> ink = page.InkRow(row);
+        std::string chars(text.size(), ' ');
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (Shows(page, row, static_cast<int>(i) + 1, static_cast<unsigned char>(text[i]), ink[i])) chars[i] = text[i];
         rows.push_back(Cp437ToUtf8(chars));
     }
     return rows;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "platform/number_text.h"
 #include "platform/page.h"
@@ -27,10 +28,10 @@ nlohmann::ordered_json CheckpointState(const Page& page, const GameFieldsWriter&
     for (const auto& [name, value] : fields.items()) state[name] = value;
     std::vector<uint8_t> text, ink;
     for (int row = 1; row <= page.Rows(); ++row) {
-        for (int column = 1; column <= page.Columns(); ++column) {
-            text.push_back(page.TextAt(row, column));
-            ink.push_back(page.InkAt(row, column));
-        }
+        const std::string_view row_text = page.TextRow(row);
+        const std::span<const uint8_t> row_ink = page.InkRow(row);
+        text.insert(text.end(), row_text.begin(), row_text.end());
+        ink.insert(ink.end(), row_ink.begin(), row_ink.end());
     }
     state["grid"] = {page.Columns(), page.Rows()};
     const auto digits = static_cast<std::size_t>(hash_digits);

@@ -4,15 +4,13 @@
 // checkpoint of a recording holds the same but the ending.
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <string>
+
+#include "platform/game_fields.h"
 
 namespace keno {
 
 class Page;
-
-// Adds the game's own fields to a state (the game's part of the state dump).
-using GameFieldsWriter = std::function<void(nlohmann::json&)>;
 
 // Every game field by its name, in the order of their names, then `grid` ([columns, rows] of the
 // text grid) and 64-bit FNV-1a hashes of the text grid (`text`), its ink (`ink`) and the page's

@@ -85,9 +85,7 @@ void TerminalBackend::PrintPage() {
     printed_ = page.Generation();
     std::string text, pending;
     for (int row = 1; row <= page.Rows(); ++row) {
-        std::string line;
-        for (int column = 1; column <= page.Columns(); ++column) line += static_cast<char>(page.TextAt(row, column));
-        line = Cp437ToUtf8(line);
+        std::string line = Cp437ToUtf8(page.TextRow(row));
         line.erase(line.find_last_not_of(' ') + 1);
         pending += line + "\n";
         if (!line.empty()) {

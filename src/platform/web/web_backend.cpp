@@ -83,7 +83,7 @@ void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
 
 void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), static_cast<int>(bytes.size())); }
 
-WebBackend::WebBackend(GameFields game_fields)
+WebBackend::WebBackend(GameFieldsWriter game_fields)
     : game_fields_(std::move(game_fields)), frame_(kPageWidth * kPageHeight, kAbgr[0]) {
     keno_web_open(kPageWidth, kPageHeight, kSampleRate, kKey, kMove, kPress, kRelease, kArea, kFinger);
     // The page's audio context, once the page has made it, runs until it is paused.

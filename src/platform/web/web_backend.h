@@ -5,7 +5,6 @@
 // timer resolve.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/backend.h"
+#include "platform/game_fields.h"
 #include "platform/host/frame.h"
 #include "platform/host/square_wave.h"
 #include "platform/host/system_clock.h"
@@ -37,16 +37,13 @@ void ShowNotice(const std::string& text);
 // Adds bytes to the session's recording that the page offers for download.
 void AppendToRecording(std::string_view bytes);
 
-// Adds the game's fields to a state, as the headless state dump has them.
-using GameFields = std::function<void(nlohmann::json&)>;
-
 class WebBackend : public Backend {
 public:
     // Takes the canvas of id "screen" and its events; opens the sound (silently when the
     // browser has none to give). With every change of the page it hands the page's live
     // region the text that shows and the game's fields from `game_fields`, which it speaks
     // from.
-    explicit WebBackend(GameFields game_fields);
+    explicit WebBackend(GameFieldsWriter game_fields);
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
@@ -76,7 +73,7 @@ private:
     // Renders `count` samples of `wave` and hands them to the worklet at their frame.
     void Post(SquareWave& wave, int64_t count);
 
-    GameFields game_fields_;
+    GameFieldsWriter game_fields_;
     RunClock clock_;
     std::vector<uint32_t> frame_;  // the page and the pointer as canvas bytes R, G, B, A
     std::optional<FrameShown> shown_;
