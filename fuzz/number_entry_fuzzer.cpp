@@ -49,7 +49,7 @@ public:
     }
 
     int64_t NowMicros() override { return now_; }
-    int64_t StartHundredths() override { return kNoonHundredths; }
+    int64_t StartHundredths() override { return keno::kNoonHundredths; }
     void WaitUntil(int64_t t_us) override { now_ = std::max(now_, t_us); }
     void WaitForInput() override {
         if (next_ == keys_.size()) throw keno::InputExhausted{};
