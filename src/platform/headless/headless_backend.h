@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/host/end_signals.h"
 #include "platform/host/output_file.h"
+#include "platform/host/session_commands.h"
 #include "platform/headless/script.h"
 #include "platform/headless/trace_lines.h"
 
@@ -45,9 +46,11 @@ public:
                 const std::optional<std::filesystem::path>& state,
                 const std::optional<std::filesystem::path>& screenshot);
 
-    // Traces an input delivered by another than the script (a replay), as the script line
-    // that would have delivered it.
+    // Traces an input delivered by another than the script (a replay, the session), as the
+    // script line that would have delivered it.
     void TraceInput(std::string_view line);
+    // Where the script's quickpick and autoplay lines go; without it they give the game nothing.
+    void TakeCommands(SessionCommands& commands) { commands_ = &commands; }
 
     // The state dump: the game's fields, the clock and the text grid.
     nlohmann::json State() const;
@@ -61,6 +64,8 @@ private:
     void FlushTrace();
     // Delivers the next input line (one character of a type line).
     void DeliverInput();
+    // Hands a quickpick or autoplay line to the session.
+    void PassOn(const ScriptLine& line);
     void WriteState(const std::filesystem::path& file, const nlohmann::json& state) const;
 
     Script script_;
@@ -74,6 +79,7 @@ private:
     static constexpr std::size_t kTraceBlockBytes = 64 * 1024;
     GameFields game_fields_;
     EndSignals signals_;
+    SessionCommands* commands_ = nullptr;
 };
 
 }  // namespace keno

@@ -19,15 +19,17 @@ bool Shows(const Page& page, int row, int column) {
 
 }  // namespace
 
+std::string ShownCells(const Page& page, int row, int column, int count) {
+    std::string chars(static_cast<std::size_t>(count), ' ');
+    for (int i = 0; i < count; ++i)
+        if (Shows(page, row, column + i)) chars[static_cast<std::size_t>(i)] = static_cast<char>(page.TextAt(row, column + i));
+    return chars;
+}
+
 std::vector<std::string> ShownText(const Page& page) {
     std::vector<std::string> rows;
     rows.reserve(static_cast<std::size_t>(page.Rows()));
-    for (int row = 1; row <= page.Rows(); ++row) {
-        std::string chars(static_cast<std::size_t>(page.Columns()), ' ');
-        for (int column = 1; column <= page.Columns(); ++column)
-            if (Shows(page, row, column)) chars[static_cast<std::size_t>(column - 1)] = static_cast<char>(page.TextAt(row, column));
-        rows.push_back(Cp437ToUtf8(chars));
-    }
+    for (int row = 1; row <= page.Rows(); ++row) rows.push_back(Cp437ToUtf8(ShownCells(page, row, 1, page.Columns())));
     return rows;
 }
 
