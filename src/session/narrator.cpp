@@ -43,7 +43,7 @@ std::string WaitWords(const WaitBegan& wait) {
 }
 
 std::string Picks(const std::vector<int>& picks) {
-    return picks.empty() ? "no picks" : "picks " + NumberList(picks);
+    return picks.empty() ? "no picks" : "picked " + NumberList(picks);
 }
 
 std::string AutoPlayEndWords(const AutoPlayEnded& end, int32_t last_win) {
