@@ -1,5 +1,7 @@
 #include "session/auto_play.h"
 
+#include <algorithm>
+
 namespace keno {
 
 // The last win counts only for a game of this auto-play's own.
@@ -10,8 +12,9 @@ std::optional<AutoPlayStop> AutoPlayer::StopBeforeGame(int32_t credits, int bet,
     return std::nullopt;
 }
 
+// Before its first game starts, the first is the one to come.
 std::string AutoPlayer::Status() const {
-    return "Auto-play: game " + std::to_string(played_) + " of " + std::to_string(games_);
+    return "Auto-play: game " + std::to_string(std::max(played_, 1)) + " of " + std::to_string(games_);
 }
 
 }  // namespace keno
