@@ -457,16 +457,20 @@ TEST(CommandLine, HelpListsEveryOptionAndEveryExitStatus) {
     }
 }
 
+// The manual page writes a minus as \-.
+std::string Roff(const std::string& text) {
+    std::string roff;
+    for (const char c : text) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    return roff;
+}
+
 TEST(CommandLine, ReadmeAndManualPageNameEveryOptionAndExitStatus) {
     for (const char* doc : {"README.md", "desktop/keno.6"}) {
         const std::string text = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / doc);
         ASSERT_FALSE(text.empty()) << doc;
-        for (const char* option : kEveryOption) {
-            std::string roff;  // the manual page writes a minus as \-
-            for (const char* c = option; *c; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
-            EXPECT_TRUE(text.find(option) != std::string::npos || text.find(roff) != std::string::npos)
+        for (const char* option : kEveryOption)
+            EXPECT_TRUE(text.find(option) != std::string::npos || text.find(Roff(option)) != std::string::npos)
                 << doc << " " << option;
-        }
         for (const ExitStatusInfo& s : kExitStatuses) {
             const std::string number = std::to_string(ToInt(s.status));
             const std::string entry = doc == std::string("README.md") ? "- `" + number + "`: " + s.meaning
@@ -486,7 +490,8 @@ TEST(CommandLine, HelpReadmeAndManualPageNameTheSessionsKeysAndScriptLines) {
         const std::string text = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / doc);
         for (const SessionKey& key : kSessionKeys) EXPECT_NE(text.find(key.name), std::string::npos) << doc << " " << key.name;
         for (const char* line : {"quickpick", "autoplay", "stop-at-win"})
-            EXPECT_NE(text.find(line), std::string::npos) << doc << " " << line;
+            EXPECT_TRUE(text.find(line) != std::string::npos || text.find(Roff(line)) != std::string::npos)
+                << doc << " " << line;
     }
 }
 
