@@ -105,9 +105,7 @@ class AutoPlayStops : public testing::TestWithParam<StopCase> {};
 
 TEST_P(AutoPlayStops, AsItsRuleSays) {
     const StopCase& c = GetParam();
-    test::SessionSetup setup;
-    setup.run.write_picks = true;
-    setup.run.picks_file = c.picks_file;
+    test::SessionSetup setup = test::StartingFrom(c.picks_file);
     setup.during_waits = c.during_waits;
     g_keys_after_press = -1;
     const test::SessionRun run = test::PlaySession(c.script, setup);

@@ -49,13 +49,7 @@ autoplay 2
 key Q
 )";
 
-test::SessionSetup SessionWithPicks() {
-    test::SessionSetup setup;
-    setup.run.write_picks = true;
-    setup.run.picks_file = kPicksFile;
-    setup.quick_picks = {{7, 70, 33}};
-    return setup;
-}
+test::SessionSetup SessionWithPicks() { return test::StartingFrom(kPicksFile, {{7, 70, 33}}); }
 
 TEST(SessionFacts, OfAScriptedSessionMatchTheGolden) {
     const test::SessionRun run = test::PlaySession(kSession, SessionWithPicks());

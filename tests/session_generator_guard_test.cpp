@@ -33,9 +33,7 @@ std::vector<std::string> Lines(const std::vector<nlohmann::json>& trace) {
 }
 
 TEST(SessionGeneratorGuard, QuickPicksAndAutoPlayCallTheGeneratorAsTheSameSessionTypedByHand) {
-    test::SessionSetup setup;
-    setup.run.write_picks = true;
-    setup.run.picks_file = "45\r\n38\r\n20\r\n0\r\n";
+    const test::SessionSetup setup = test::StartingFrom("45\r\n38\r\n20\r\n0\r\n");
     test::TempDir by_session_dir, by_hand_dir;
     const test::SessionRun by_session = test::PlaySession(kSession, setup, by_session_dir);
     ASSERT_EQ(by_session.game.outcome.ended, RunEnd::Quit) << by_session.game.outcome.error;

@@ -26,13 +26,7 @@ autoplay 2
 key Q
 )";
 
-test::SessionSetup NarratedSetup() {
-    test::SessionSetup setup;
-    setup.run.write_picks = true;
-    setup.run.picks_file = "45\r\n38\r\n20\r\n0\r\n";
-    setup.quick_picks = {{28, 31}};
-    return setup;
-}
+test::SessionSetup NarratedSetup() { return test::StartingFrom("45\r\n38\r\n20\r\n0\r\n", {{28, 31}}); }
 
 TEST(SessionNarration, OfAScriptedSessionMatchesTheGolden) {
     const test::SessionRun run = test::PlaySession(kSession, NarratedSetup());

@@ -73,10 +73,7 @@ const DefaultCase kDefaults[] = {
 class QuickPickDefault : public testing::TestWithParam<DefaultCase> {};
 
 TEST_P(QuickPickDefault, CountIs) {
-    test::SessionSetup setup;
-    setup.run.write_picks = true;
-    setup.run.picks_file = GetParam().picks_file;
-    const test::SessionRun run = test::PlaySession("key x\nkey 1\nquickpick\n", setup);
+    const test::SessionRun run = test::PlaySession("key x\nkey 1\nquickpick\n", test::StartingFrom(GetParam().picks_file));
     const auto began = test::FactsOf<QuickPickBegan>(run.facts);
     ASSERT_EQ(began.size(), 1u);
     EXPECT_EQ(std::ssize(began[0].numbers), GetParam().count);
@@ -114,9 +111,7 @@ TEST(QuickPick, SystemNumbersAreDifferentNumbersOfTheBoard) {
 
 // F5 from the device asks for a quick pick of the default count, and never reaches the game.
 TEST(QuickPick, F5OfTheDeviceAsksForItAtTheMainMenu) {
-    test::SessionSetup setup;
-    setup.run.write_picks = true;
-    setup.run.picks_file = "5\r\n6\r\n0\r\n";
+    test::SessionSetup setup = test::StartingFrom("5\r\n6\r\n0\r\n");
     bool pressed = false;
     setup.during_waits = [&](test::TestDevice& device) {
         if (pressed || device.session->Facts().LastWait() != WaitKind::MainMenu) return;

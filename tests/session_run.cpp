@@ -47,6 +47,14 @@ void TestDevice::RoundEnded() {
     HeadlessBackend::RoundEnded();
 }
 
+SessionSetup StartingFrom(const std::string& picks_file, std::vector<std::vector<int>> quick_picks) {
+    SessionSetup setup;
+    setup.run.write_picks = true;
+    setup.run.picks_file = picks_file;
+    setup.quick_picks = std::move(quick_picks);
+    return setup;
+}
+
 SessionRun PlaySession(const std::string& script, const SessionSetup& setup, const TempDir& dir) {
     if (setup.run.write_picks) WriteFile(dir / "DUDE10.DAT", setup.run.picks_file);
     game = GameState{};

@@ -45,6 +45,9 @@ struct SessionSetup {
     std::function<void(TestDevice&)> during_waits{};
 };
 
+// A session that starts from the picks file `picks_file`, its quick picks `quick_picks`.
+SessionSetup StartingFrom(const std::string& picks_file, std::vector<std::vector<int>> quick_picks = {});
+
 struct SessionRun {
     GameRun game;  // the state, trace and page at the end
     std::vector<TimedFact> facts;

@@ -242,6 +242,16 @@ protected:
         ASSERT_TRUE(Until("the end of the game", GameOver));
     }
 
+    // Starts a recorded game and takes it past the welcome by key and the bet menu by `bet`.
+    void RecordToTheMainMenu(const std::string& bet) {
+        Start({"--record", "session.krec"});
+        ASSERT_TRUE(Until("the welcome", Welcome));
+        Key("Return");
+        ASSERT_TRUE(Until("the bet menu", BetMenu));
+        Key(bet);
+        ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    }
+
     // Replays `recording` (of the game's folder) headless in `in`.
     test::ProgramRun Replay(std::vector<std::string> args, const test::TempDir* in = nullptr,
                             const std::string& recording = "session.krec") {
@@ -354,12 +364,8 @@ TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
 // game. The recording holds the keys the session typed: it replays headless to "matches", one
 // game long.
 TEST_F(RecordedWindowGame, QuickPickAndAutoPlayByTheSessionsKeysReplayHeadless) {
-    Start({"--record", "session.krec"});
-    ASSERT_TRUE(Until("the welcome", Welcome));
-    Key("Return");
-    ASSERT_TRUE(Until("the bet menu", BetMenu));
-    Key("1");
-    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    RecordToTheMainMenu("1");
+    if (HasFatalFailure()) return;
     Key("F5");
     ASSERT_TRUE(Until("ten cells picked and the main menu", [](const Shot& s) {
         int picked = 0;
@@ -386,12 +392,8 @@ TEST_F(RecordedWindowGame, QuickPickAndAutoPlayByTheSessionsKeysReplayHeadless) 
 // recording holds every input the game took: its replay is checked up to game 2 and shows the
 // last frame.
 TEST_F(RecordedWindowGame, AKilledSessionReplaysToItsLastCheckpointAndTheLastFrameShown) {
-    Start({"--record", "session.krec"});
-    ASSERT_TRUE(Until("the welcome", Welcome));
-    Key("Return");
-    ASSERT_TRUE(Until("the bet menu", BetMenu));
-    Key("3");
-    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    RecordToTheMainMenu("3");
+    if (HasFatalFailure()) return;
     PlayOneGame();
     if (HasFatalFailure()) return;
     PlayOneGame();
