@@ -86,7 +86,7 @@ void Narrator::Flush() {
 // A quick pick's own waits (the picking it types) are not told: its picks are.
 void Narrator::Wait(const WaitBegan& wait) {
     if (quick_picking_) {
-        if (wait.kind != WaitKind::MainMenu) return;
+        if (wait.kind == WaitKind::Picking || wait.kind == WaitKind::NumberEntry) return;
         quick_picking_ = false;
     }
     if (last_told_ == wait.kind) return;
