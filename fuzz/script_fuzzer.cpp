@@ -5,7 +5,9 @@
 #include <string>
 
 #include "fuzz_platform.h"
+#include "facts/game_facts.h"
 #include "platform/headless/script.h"
+#include "platform/host/session_commands.h"
 
 namespace {
 
@@ -43,6 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             Check(line.buttons >= 0 && line.buttons <= 7, line, "buttons out of range");
             break;
         case Kind::Wait: Check(line.wait_us >= 0, line, "negative wait"); break;
+        case Kind::QuickPick: Check(line.count >= 0 && line.count <= keno::kMaxPicks, line, "quick pick count out of range"); break;
+        case Kind::AutoPlay:
+            Check(line.count >= 1 && line.count <= keno::kMaxAutoPlayGames && line.stop_at_win >= 0, line,
+                  "auto-play out of range");
+            break;
         case Kind::Screenshot:
         case Kind::State: Check(!line.text.empty(), line, "no file name"); break;
         }

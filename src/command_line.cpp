@@ -14,6 +14,7 @@
 #include "exit_status.h"
 #include "facts/game_facts.h"
 #include "platform/day_clock.h"
+#include "platform/host/session_commands.h"
 #include "platform/paths.h"
 #include "platform/text_files.h"
 #include "text/prose.h"
@@ -148,7 +149,8 @@ const OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { o.desktop.volume = static_cast<int>(Number("--volume", v, 0, 100)); }},
     {"--headless", nullptr, Group::Headless, "play headless; needs --script or --replay",
      [](Options& o, const std::string&) { o.headless = true; }},
-    {"--script", "FILE", Group::Headless, "the input: key, type, click, wait, screenshot and state lines",
+    {"--script", "FILE", Group::Headless, "the input: key, type, click, wait, screenshot and state lines, and quickpick [N] and "
+     "autoplay N [stop-at-win W] for the session around the game",
      [](Options& o, const std::string& v) { o.script = v; }},
     {"--clock", "T", Group::Headless,
      "the timer starts at T seconds after midnight, up to two decimals (default 43200)",
@@ -159,6 +161,10 @@ const OptionInfo kOptions[] = {
      [](Options& o, const std::string& v) { o.state = v; }},
     {"--trace", "JSONL", Group::Headless, "every tone, beep and delivered input line, out at every input wait",
      [](Options& o, const std::string& v) { o.trace = v; }},
+    {"--stats", "JSON", Group::Headless,
+     "at the end, the session's statistics: its games, the credits, the catches and the return beside "
+     "the odds of the game's own draw as played (docs/statistics.md); a replay gives its recording's",
+     [](Options& o, const std::string& v) { o.stats = v; }},
     {"--odds", nullptr, Group::Info,
      "the exact chance and the pay of every winning number of hits, and the return to player",
      [](Options& o, const std::string&) { SetAction(o, Options::Action::Odds); }},
@@ -304,7 +310,8 @@ void CheckPaths(const Options& o) {
     CheckDirectory(o.setup.directory);
     const NamedFile inputs[] = {{"--script", o.script}, {"--replay", o.replay}};
     const NamedFile outputs[] = {
-        {"--screenshot", o.screenshot}, {"--state", o.state}, {"--trace", o.trace}, {"--record", o.record}};
+        {"--screenshot", o.screenshot}, {"--state", o.state}, {"--trace", o.trace}, {"--stats", o.stats},
+        {"--record", o.record}};
     for (const auto& named : {std::span<const NamedFile>(inputs), std::span<const NamedFile>(outputs)})
         for (const auto& [option, file] : named)
             if (file && file->empty()) throw UsageError{std::string(option) + " takes a file name, not ''"};
@@ -332,7 +339,7 @@ void CheckPaths(const Options& o) {
 std::optional<std::string> ScriptOutputClash(const Options& o, const std::vector<ScriptOutput>& outputs) {
     if (outputs.empty()) return std::nullopt;
     std::vector<RunFile> files = Inputs(o, PicksFile(o));
-    for (const auto& output : {o.screenshot, o.state, o.trace, o.record})
+    for (const auto& output : {o.screenshot, o.state, o.trace, o.stats, o.record})
         if (output) files.push_back({"an output of the command line", *output});
     for (const ScriptOutput& output : outputs)
         if (const RunFile* same = SameAs(output.file, files))
@@ -385,6 +392,11 @@ std::string HelpText() {
                                                    : "\n" + std::string(kHelpColumn, ' ');
             text += left + Wrapped(option.help, kWidth, kHelpColumn);
         }
+    }
+    text += "\nThe session's keys in the window (the game never sees them):\n";
+    for (const SessionKey& key : kSessionKeys) {
+        const std::string left = "  " + std::string(key.name);
+        text += left + std::string(kHelpColumn - left.size(), ' ') + Wrapped(key.help, kWidth, kHelpColumn);
     }
     text += "\nExit status:\n";
     for (const ExitStatusInfo& s : kExitStatuses) {

@@ -21,7 +21,7 @@ struct Options {
     std::vector<int> picks;  // --odds for these picks, ideal and in the game's own draw
 
     bool headless = false;
-    std::optional<std::filesystem::path> script, screenshot, state, trace;
+    std::optional<std::filesystem::path> script, screenshot, state, trace, stats;
     std::optional<std::filesystem::path> record, replay;  // a recording made, or played back
     int64_t clock_hundredths = kNoonHundredths;
     PlatformSetup setup;

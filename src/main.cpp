@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "command_line.h"
@@ -31,6 +32,10 @@
 #include "platform/host/temporary_folder.h"
 #include "platform/host/window_module.h"
 #include "recorded_run.h"
+#include "session/session_backend.h"
+#include "session/session_odds.h"
+#include "session/statistics.h"
+#include "session/statistics_json.h"
 #include "state/state_dump.h"
 
 namespace {
@@ -43,12 +48,44 @@ using keno::ToInt;
 // streams would cost every run their start-up.
 void Say(const std::string& what) { std::fprintf(stderr, "keno: %s\n", what.c_str()); }
 
-// Runs the game on `backend` in a session of its own, recorded into o.record when asked;
-// `finish` sees the session at the end of the run, before it goes.
+// --stats: the session's statistics, fed each game's result as it ends, written as JSON at
+// the end of the run. Without --stats it works nothing out.
+class StatsFile final : public keno::FactListener {
+public:
+    StatsFile(const Options& o, keno::SessionBackend& session) {
+        if (!o.stats) return;
+        kept_.emplace(*o.stats);
+        session.Listen(*this);
+    }
+    StatsFile(const StatsFile&) = delete;
+    StatsFile& operator=(const StatsFile&) = delete;
+
+    void OnFact(const keno::TimedFact& fact) override {
+        if (const auto* ended = std::get_if<keno::GameEnded>(&fact.fact)) kept_->statistics.Add(ended->result);
+    }
+    void Write() const {
+        if (kept_) keno::WriteOutputFile(kept_->file, "stats", keno::StatisticsJson(kept_->statistics).dump(1) + "\n");
+    }
+
+private:
+    struct Kept {
+        explicit Kept(std::filesystem::path f) : file(std::move(f)) {}
+        std::filesystem::path file;
+        keno::SessionOdds odds;
+        keno::SessionStatistics statistics{odds};
+    };
+    std::optional<Kept> kept_;
+};
+
+// Runs the game on `session` (the session around the device's backend) in a platform of its
+// own, recorded into o.record when asked: the recorder stands above the session, so that the
+// recording holds the keys the session typed as the device's. `finish` sees the run's end
+// before the platform goes.
 using Finish = std::function<void(const keno::RunOutcome&)>;
-int RunLive(keno::Backend& backend, const Options& o, const keno::PlatformSetup& setup, const Finish& finish = {}) {
+int RunLive(keno::SessionBackend& session, const Options& o, const keno::PlatformSetup& setup,
+            const Finish& finish = {}) {
     if (!o.record) {
-        keno::PlatformRun<keno::Backend&> session(setup, backend);
+        keno::PlatformRun<keno::Backend&> run(setup, session);
         const keno::RunOutcome outcome = keno::RunGameToEnd();
         if (finish) finish(outcome);
         return outcome.exit_code;
@@ -56,9 +93,11 @@ int RunLive(keno::Backend& backend, const Options& o, const keno::PlatformSetup&
     keno::FileSink sink(*o.record);
     if (sink.Path() != *o.record)
         Say(o.record->string() + " exists; recording to " + sink.Path().string());
-    return keno::RunRecorded(backend, sink, setup, finish).exit_code;
+    return keno::RunRecorded(session, sink, setup, finish).exit_code;
 }
 
+// The script's quickpick and autoplay lines go to the session, and the keys it types into the
+// trace as the script's own would.
 int RunHeadless(const Options& o) {
     keno::Script script = keno::LoadScript(*o.script);
     std::vector<keno::ScriptOutput> outputs;
@@ -67,8 +106,13 @@ int RunHeadless(const Options& o) {
             outputs.push_back({script[i].line_number, script[i].text});
     if (const auto clash = keno::ScriptOutputClash(o, outputs)) throw keno::ScriptError(*clash);
     keno::HeadlessBackend headless(std::move(script), o.clock_hundredths, o.trace, keno::AddGameFields);
-    return RunLive(headless, o, o.setup, [&](const keno::RunOutcome& outcome) {
+    keno::SessionBackend session(headless,
+                                 {keno::SystemRandomNumbers, [&](const std::string& line) { headless.TraceInput(line); }});
+    headless.TakeCommands(session);
+    const StatsFile stats(o, session);
+    return RunLive(session, o, o.setup, [&](const keno::RunOutcome& outcome) {
         headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
+        stats.Write();
     });
 }
 
@@ -77,13 +121,16 @@ int RunOnTerminal(const Options& o) {
     keno::PlatformSetup setup = o.setup;
     setup.vga = false;
     keno::TerminalBackend terminal;
-    return RunLive(terminal, o, setup);
+    keno::SessionBackend session(terminal);
+    return RunLive(session, o, setup);
 }
 
+// The window takes the session's function keys through the session around it.
 int RunDesktop(const Options& o) {
     try {
         const std::unique_ptr<keno::Backend> window = keno::OpenWindowBackend(o.desktop);
-        return RunLive(*window, o, o.setup);
+        keno::SessionBackend session(*window);
+        return RunLive(session, o, o.setup);
     } catch (const keno::NoDisplay& e) {
         Say(e.what());
         return RunOnTerminal(o);
@@ -136,14 +183,19 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
     return replayer.RecordedRunEnded() ? outcome.exit_code : ToInt(ExitStatus::Ok);
 }
 
+// The session stands below the replayer, as it stood below the recorder, and hears the ends
+// of the games for --stats; it types nothing, as nothing asks it to.
 int ReplayHeadless(const Options& o) {
     const keno::Recording recording = keno::LoadRecording(*o.replay);
     keno::HeadlessBackend headless({}, recording.setup.start_hundredths, o.trace, keno::AddGameFields);
-    return RunReplay(headless, recording, o, {false, [&](const std::string& line) { headless.TraceInput(line); }},
-                  [&](const keno::RunOutcome& outcome) {
-                      headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state,
-                                      o.screenshot);
-                  });
+    keno::SessionBackend session(headless);
+    const StatsFile stats(o, session);
+    return RunReplay(session, recording, o, {false, [&](const std::string& line) { headless.TraceInput(line); }},
+                     [&](const keno::RunOutcome& outcome) {
+                         headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state,
+                                         o.screenshot);
+                         stats.Write();
+                     });
 }
 
 int ReplayInWindow(const Options& o) {

@@ -5,8 +5,8 @@
 # Game layers point down: state < board < input < draw < menus < game. The platform core
 # sees none of them, no host file and no backend. The host layer (platform/host/: what the
 # backends share) sees the core and itself, never a backend or the game. A backend sees the
-# core, the host layer and its own folder. The command line sees the core and the window's
-# options. game/ may see the exit statuses. odds/, the model behind --odds, sees the state
+# core, the host layer and its own folder. The command line sees the core, the window's
+# options and the session's keys. game/ may see the exit statuses. odds/, the model behind --odds, sees the state
 # and the draw (the pay table, the number a value of Random draws), and only main sees it.
 # main picks the backend and sees the top (game/), the state dump's fields (state/) and the
 # odds (odds/odds.h, printed without a game); web_main, the browser's main, sees the core,
@@ -14,8 +14,10 @@
 # region speaks from) and recorded_run (the recorded run both mains start, which sees the
 # recorder, game/ and the same of state/); only game/, odds/ (the draw) and the mains see the
 # middle layers.
-# session/, around the game and never in it, sees the core, state/, the odds model and the
-# pay table (draw/: data to it), and only the mains may see it.
+# session/, around the game and never in it, sees the core, the host layer (what it reads of
+# the page, the key table), state/, the board's tables (the fields, the menu bar, the colours
+# of the cells), the odds model and the pay table (draw/: data to it), and only the mains may
+# see it.
 cd "${1:-src}" || exit 2
 status=0
 check() {  # check FOLDER FILES-PATTERN ALLOWED-REGEX: every project include matches ALLOWED
@@ -41,9 +43,9 @@ check input "input/*" "$core|(state|board|input)/[a-z0-9_]+\.h"
 check draw "draw/*" "$core|(state|board|input|draw)/[a-z0-9_]+\.h"
 check menus "menus/*" "$core|(state|board|input|draw|menus)/[a-z0-9_]+\.h"
 check odds "odds/*" "$core|(state|draw|odds)/[a-z0-9_]+\.h"
-check session "session/*" "$core|(state|odds|session)/[a-z0-9_]+\.h|draw/pay_table\.h"
+check session "session/*" "$core|$host|(state|odds|session)/[a-z0-9_]+\.h|board/(fields|menu_bar|painting)\.h|draw/pay_table\.h"
 check game "game/*" "$core|(state|board|input|draw|menus|game)/[a-z0-9_]+\.h|exit_status\.h"
-check command_line "command_line.h command_line.cpp" "$core|platform/host/window_options\.h|command_line\.h|exit_status\.h"
+check command_line "command_line.h command_line.cpp" "$core|platform/host/(window_options|session_commands)\.h|command_line\.h|exit_status\.h"
 check exit_status "exit_status.h" "$core"
 check main "main.cpp" "$core|platform/[a-z]+/[a-z0-9_]+\.h|command_line\.h|exit_status\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|odds/odds\.h|session/[a-z0-9_]+\.h|recorded_run\.h"
 check web_main "web_main.cpp" "$core|platform/(web|record)/[a-z0-9_]+\.h|game/[a-z0-9_]+\.h|state/state_dump\.h|session/[a-z0-9_]+\.h|recorded_run\.h"

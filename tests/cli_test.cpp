@@ -14,6 +14,7 @@
 #include "command_line.h"
 #include "exit_status.h"
 #include "harness.h"
+#include "platform/host/session_commands.h"
 #include "platform/host/window_module.h"
 
 namespace keno {
@@ -265,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ClockMidnightAgain", {"--headless", "--script", kScript, "--clock", "86400"}, kSeconds},
         BadCase{"HeadlessWithoutScript", {"--headless"}, "--headless needs --script FILE"},
         BadCase{"ScriptWithoutHeadless", {"--script", kScript},
-                "--script, --clock, --screenshot, --state and --trace go with --headless"},
+                "--script, --clock, --screenshot, --state, --trace and --stats go with --headless"},
         BadCase{"ClockWithoutHeadless", {"--clock", "5"}, "go with --headless"},
         BadCase{"WindowOptionHeadless", {"--headless", "--script", kScript, "--scale", "2"},
                 "--scale, --fullscreen, --integer-scale and --volume go with the window, not --headless"},
@@ -288,6 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot write --state"},
         BadCase{"StateUnwritable", {"--headless", "--script", kScript, "--state", "{dir}/locked/st.json"},
                 "cannot write --state"},
+        BadCase{"StatsInMissingFolder", {"--headless", "--script", kScript, "--stats", "{dir}/no/s.json"},
+                "cannot write --stats"},
+        BadCase{"StatsIsTheScript", {"--headless", "--script", kScript, "--stats", kScript}, "it is the script"},
         BadCase{"TraceInMissingFolder", {"--headless", "--script", kScript, "--trace", "{dir}/no/t.jsonl"},
                 "No such file or directory"},
         BadCase{"TraceIsAFolder", {"--headless", "--script", kScript, "--trace", "{dir}"}, "it is a directory"},
@@ -427,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
 const char* const kEveryOption[] = {"--dir",      "--mouse",  "--no-vga", "--record",     "--replay", "--scale",
                                     "--fullscreen", "--integer-scale", "--volume",
                                     "--headless", "--script",   "--clock",  "--screenshot", "--state", "--trace",
-                                    "--odds",   "--json",       "--picks",  "--help",   "--version"};
+                                    "--stats",    "--odds",   "--json",       "--picks",  "--help",   "--version"};
 
 TEST(CommandLine, HelpAndOddsFitEightyColumns) {
     TempDir dir;
@@ -453,22 +457,41 @@ TEST(CommandLine, HelpListsEveryOptionAndEveryExitStatus) {
     }
 }
 
+// The manual page writes a minus as \-.
+std::string Roff(const std::string& text) {
+    std::string roff;
+    for (const char c : text) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+    return roff;
+}
+
 TEST(CommandLine, ReadmeAndManualPageNameEveryOptionAndExitStatus) {
     for (const char* doc : {"README.md", "desktop/keno.6"}) {
         const std::string text = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / doc);
         ASSERT_FALSE(text.empty()) << doc;
-        for (const char* option : kEveryOption) {
-            std::string roff;  // the manual page writes a minus as \-
-            for (const char* c = option; *c; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
-            EXPECT_TRUE(text.find(option) != std::string::npos || text.find(roff) != std::string::npos)
+        for (const char* option : kEveryOption)
+            EXPECT_TRUE(text.find(option) != std::string::npos || text.find(Roff(option)) != std::string::npos)
                 << doc << " " << option;
-        }
         for (const ExitStatusInfo& s : kExitStatuses) {
             const std::string number = std::to_string(ToInt(s.status));
             const std::string entry = doc == std::string("README.md") ? "- `" + number + "`: " + s.meaning
                                                                        : "\n.B " + number + "\n" + s.meaning;
             EXPECT_NE(text.find(entry), std::string::npos) << doc << ": " << entry;
         }
+    }
+}
+
+// The session's function keys of the window, and the script's lines for the session: --help
+// lists the keys, and the README and the manual page name both.
+TEST(CommandLine, HelpReadmeAndManualPageNameTheSessionsKeysAndScriptLines) {
+    TempDir dir;
+    const std::string help = RunKeno(dir, "--help").output;
+    for (const SessionKey& key : kSessionKeys) EXPECT_NE(help.find("\n  " + std::string(key.name) + " "), std::string::npos) << key.name;
+    for (const char* doc : {"README.md", "desktop/keno.6"}) {
+        const std::string text = ReadFile(std::filesystem::path(KENO_SOURCE_DIR) / doc);
+        for (const SessionKey& key : kSessionKeys) EXPECT_NE(text.find(key.name), std::string::npos) << doc << " " << key.name;
+        for (const char* line : {"quickpick", "autoplay", "stop-at-win"})
+            EXPECT_TRUE(text.find(line) != std::string::npos || text.find(Roff(line)) != std::string::npos)
+                << doc << " " << line;
     }
 }
 

@@ -648,10 +648,24 @@ std::vector<HostileCase> Cases() {
          }),
          kUsage, "the end line's digest nests deeper than 2"},
 
-        // A script at its size limit, of one-key lines, takes at most 4 times its size.
+        // A script at its size limit, of one-key lines, takes at most 4 times its size, on top
+        // of the program's own memory.
         {"ScriptAtItsSizeLimit", OldPicks(), Run([](const Scene& s) { return LargestScript(s.outside / "script.txt"); }),
          kOk, "", "DUDE10.DAT", {}, 3, {}, 4 * (kMaxScriptBytes >> 20)},
     };
+}
+
+// The memory of a whole run of a two-line script: the program's own, which a bound on what an
+// input costs leaves out (the sanitizers bring tens of megabytes of their own).
+long ProgramRssKb() {
+    static const long kb = [] {
+        Scene scene;
+        return Run([](const Scene& s) {
+            WriteFile(s.outside / "short.txt", "key x\nkey Q\n");
+            return std::vector<std::string>{"--script", (s.outside / "short.txt").string()};
+        })(scene).max_rss_kb;
+    }();
+    return kb;
 }
 
 class HostileInput : public testing::TestWithParam<HostileCase> {};
@@ -677,7 +691,7 @@ TEST_P(HostileInput, ReportsAListedStatusAndKeepsThePicks) {
         EXPECT_EQ(o.pick_count, c.pick_count);
     }
     if (c.max_rss_mb > 0) {
-        EXPECT_LT(o.max_rss_kb, c.max_rss_mb * 1024);
+        EXPECT_LT(o.max_rss_kb - ProgramRssKb(), c.max_rss_mb * 1024);
     }
     if (c.check) c.check(scene);
 }

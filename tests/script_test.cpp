@@ -32,6 +32,24 @@ TEST(Script, LinesBecomeActions) {
     EXPECT_EQ(lines[10].text, "s.json");
 }
 
+// The session's lines are requests that take a wait each, as input lines do.
+TEST(Script, SessionLinesBecomeRequests) {
+    const Script lines = ParseScript("quickpick\nquickpick 7\nautoplay 25\nautoplay 100 stop-at-win 40\n");
+    ASSERT_EQ(lines.size(), 4u);
+    for (const ScriptLine& line : lines) {
+        EXPECT_TRUE(line.IsInput());
+        EXPECT_TRUE(line.IsSessionRequest());
+    }
+    EXPECT_EQ(lines[0].kind, ScriptLine::Kind::QuickPick);
+    EXPECT_EQ(lines[0].count, 0);  // the default
+    EXPECT_EQ(lines[1].count, 7);
+    EXPECT_EQ(lines[2].kind, ScriptLine::Kind::AutoPlay);
+    EXPECT_EQ(lines[2].count, 25);
+    EXPECT_EQ(lines[2].stop_at_win, 0);
+    EXPECT_EQ(lines[3].count, 100);
+    EXPECT_EQ(lines[3].stop_at_win, 40);
+}
+
 // Each character of a type line is its own key press, at its own wait, traced as a key line.
 TEST(Script, TypeDeliversOneKeyPerWait) {
     test::GameFixture f("type ab\nkey c\n");
@@ -77,6 +95,17 @@ TEST(Script, RefusesUnknownLinesNamingThem) {
         {std::string("ju\0mp\x1b[2J\n", 10), "script line 1: unknown command 'ju\\x00mp\\x1b[2J'"},
         {"key \x7f\n", "script line 1: unknown key '\\x7f'"},
         {"key it's\\\n", "script line 1: unknown key 'it\\'s\\\\'"},
+        // The session's lines take their counts in range, and nothing else.
+        {"quickpick 0\n", "script line 1: quickpick takes a count of 1 to 10: 'quickpick 0'"},
+        {"quickpick 11\n", "script line 1: quickpick takes a count of 1 to 10: 'quickpick 11'"},
+        {"quickpick 3 4\n", "script line 1: quickpick takes a count of 1 to 10: 'quickpick 3 4'"},
+        {"autoplay\n", "script line 1: autoplay takes GAMES (1 to 100) [stop-at-win CREDITS]: 'autoplay'"},
+        {"autoplay 101\n", "script line 1: autoplay takes GAMES (1 to 100) [stop-at-win CREDITS]: 'autoplay 101'"},
+        {"autoplay 5 stop-at-win\n",
+         "script line 1: autoplay takes GAMES (1 to 100) [stop-at-win CREDITS]: 'autoplay 5 stop-at-win'"},
+        {"autoplay 5 stop-at-win 0\n",
+         "script line 1: autoplay takes GAMES (1 to 100) [stop-at-win CREDITS]: 'autoplay 5 stop-at-win 0'"},
+        {"autoplay 5 stop 9\n", "script line 1: autoplay takes GAMES (1 to 100) [stop-at-win CREDITS]: 'autoplay 5 stop 9'"},
         // Virtual time is bounded: the waits may add up to kMaxScriptWaitSeconds, no more.
         {Repeat("wait 1000000\n", 1000) + "wait 0.01\n",
          "script line 1001: the waits add up to more than 1000000000 seconds"},

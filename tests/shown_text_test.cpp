@@ -29,6 +29,10 @@ TEST(ShownText, IsWhatStillShowsOfWhatWasPrinted) {
     EXPECT_EQ(rows[2], std::string(80, ' '));
     EXPECT_EQ(rows[3], " \u2502\u2500" + std::string(77, ' '));
     EXPECT_EQ(rows[59], std::string(80, ' '));
+    // A few cells of a row, in the game's own code page.
+    EXPECT_EQ(ShownCells(page, 1, 1, 4), "END ");
+    EXPECT_EQ(ShownCells(page, 2, 1, 1), " ");
+    EXPECT_EQ(ShownCells(page, 4, 2, 2), "\xB3\xC4");
 }
 
 TEST(ShownText, ReadsTheStartScreensGrid) {

@@ -242,6 +242,16 @@ protected:
         ASSERT_TRUE(Until("the end of the game", GameOver));
     }
 
+    // Starts a recorded game and takes it past the welcome by key and the bet menu by `bet`.
+    void RecordToTheMainMenu(const std::string& bet) {
+        Start({"--record", "session.krec"});
+        ASSERT_TRUE(Until("the welcome", Welcome));
+        Key("Return");
+        ASSERT_TRUE(Until("the bet menu", BetMenu));
+        Key(bet);
+        ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    }
+
     // Replays `recording` (of the game's folder) headless in `in`.
     test::ProgramRun Replay(std::vector<std::string> args, const test::TempDir* in = nullptr,
                             const std::string& recording = "session.krec") {
@@ -349,16 +359,41 @@ TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
     }
 }
 
+// The session's keys in the window: F5 quick picks ten numbers (none are picked), F6 starts
+// auto-play, and a key while its first game runs stops it there, the key never reaching the
+// game. The recording holds the keys the session typed: it replays headless to "matches", one
+// game long.
+TEST_F(RecordedWindowGame, QuickPickAndAutoPlayByTheSessionsKeysReplayHeadless) {
+    RecordToTheMainMenu("1");
+    if (HasFatalFailure()) return;
+    Key("F5");
+    ASSERT_TRUE(Until("ten cells picked and the main menu", [](const Shot& s) {
+        int picked = 0;
+        for (int n = 1; n <= 80; ++n) picked += s.Color(test::CellPoint(n)) == 7;
+        return picked == 10 && BarIs(s, kMainBar);
+    }));
+    Key("F6");
+    ASSERT_TRUE(Until("the first game under way", [](const Shot& s) { return !GameOver(s) && !BarIs(s, kMainBar); }));
+    Key("x");
+    ASSERT_TRUE(Until("the end of the game", GameOver));
+    Key("q");
+    game_.join();
+    game_pid_ = -1;
+    ASSERT_EQ(outcome_.status, 0) << outcome_.output;
+
+    const test::ProgramRun replay = Replay({"--stats", "stats.json", "--state", "state.json"});
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
+    EXPECT_EQ(nlohmann::json::parse(test::ReadFile(replayed_ / "stats.json"))["games"], 1);
+    EXPECT_EQ(nlohmann::json::parse(test::ReadFile(replayed_ / "state.json"))["pick_count"], 10);
+}
+
 // Killed without warning after two games, while the game waits in the picking, the session's
 // recording holds every input the game took: its replay is checked up to game 2 and shows the
 // last frame.
 TEST_F(RecordedWindowGame, AKilledSessionReplaysToItsLastCheckpointAndTheLastFrameShown) {
-    Start({"--record", "session.krec"});
-    ASSERT_TRUE(Until("the welcome", Welcome));
-    Key("Return");
-    ASSERT_TRUE(Until("the bet menu", BetMenu));
-    Key("3");
-    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    RecordToTheMainMenu("3");
+    if (HasFatalFailure()) return;
     PlayOneGame();
     if (HasFatalFailure()) return;
     PlayOneGame();

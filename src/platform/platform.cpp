@@ -162,7 +162,7 @@ void ShowErrorReport(const PlatformError& error) {
     page.SetColor(7);
     if (page.CursorColumn() != 1) page.PrintText("", true);
     page.PrintText(std::string(error.what()) + " in " + error.where(), true);
-    page.PrintText("Hit any key to return to system", true);
+    page.PrintText(kReportKeyLine, true);
     while (ReadKey().empty()) {
     }
 }

@@ -130,5 +130,7 @@ bool MouseDriverInstalled();
 // The fatal error report: the message and where it happened, "Hit any key to return to
 // system", one key. The caller then ends with exit status 255.
 void ShowErrorReport(const PlatformError& error);
+// The report's last line, from column 1.
+inline constexpr std::string_view kReportKeyLine = "Hit any key to return to system";
 
 }  // namespace keno

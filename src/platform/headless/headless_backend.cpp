@@ -63,6 +63,10 @@ void HeadlessBackend::DeliverInput() {
         return;
     }
     ++next_;
+    if (line.IsSessionRequest()) {
+        PassOn(line);
+        return;
+    }
     TraceInput(line.text);
     if (line.kind == ScriptLine::Kind::Key) {
         Input().PushKey(line.key);
@@ -71,6 +75,16 @@ void HeadlessBackend::DeliverInput() {
         Input().PressButtons(line.buttons);
         Input().ReleaseButtons(line.buttons);
     }
+}
+
+// The request is the session's to carry out; the keys it types are traced as it types them,
+// so that the trace holds what the game was given, as a replay's does.
+void HeadlessBackend::PassOn(const ScriptLine& line) {
+    if (!commands_) return;
+    if (line.kind == ScriptLine::Kind::QuickPick)
+        commands_->QuickPick(line.count == 0 ? std::nullopt : std::optional<int>(line.count));
+    else
+        commands_->AutoPlay(line.count, line.stop_at_win == 0 ? std::nullopt : std::optional<int32_t>(line.stop_at_win));
 }
 
 void HeadlessBackend::StartTone(int hz, double ticks, int64_t start_us, int64_t) {

@@ -14,6 +14,7 @@
 #include "platform/game_fields.h"
 #include "platform/host/end_signals.h"
 #include "platform/host/output_file.h"
+#include "platform/host/session_commands.h"
 #include "platform/headless/script.h"
 #include "platform/headless/trace_lines.h"
 
@@ -42,9 +43,11 @@ public:
                 const std::optional<std::filesystem::path>& state,
                 const std::optional<std::filesystem::path>& screenshot);
 
-    // Traces an input delivered by another than the script (a replay), as the script line
-    // that would have delivered it.
+    // Traces an input delivered by another than the script (a replay, the session), as the
+    // script line that would have delivered it.
     void TraceInput(std::string_view line);
+    // Where the script's quickpick and autoplay lines go; without it they give the game nothing.
+    void TakeCommands(SessionCommands& commands) { commands_ = &commands; }
 
     // The state dump: the game's fields, the clock and the text grid.
     nlohmann::json State() const;
@@ -58,6 +61,8 @@ private:
     void FlushTrace();
     // Delivers the next input line (one character of a type line).
     void DeliverInput();
+    // Hands a quickpick or autoplay line to the session.
+    void PassOn(const ScriptLine& line);
     void WriteState(const std::filesystem::path& file, const nlohmann::json& state) const;
 
     Script script_;
@@ -71,6 +76,7 @@ private:
     static constexpr std::size_t kTraceBlockBytes = 64 * 1024;
     GameFieldsWriter game_fields_;
     EndSignals signals_;
+    SessionCommands* commands_ = nullptr;
 };
 
 }  // namespace keno

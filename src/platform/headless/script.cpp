@@ -6,7 +6,9 @@
 
 #include "platform/day_clock.h"
 #include "platform/number_text.h"
+#include "facts/game_facts.h"
 #include "platform/host/key_table.h"
+#include "platform/host/session_commands.h"
 #include "platform/host/read_file.h"
 
 namespace keno {
@@ -26,6 +28,13 @@ bool IsPrintable(char c) { return static_cast<unsigned char>(c) >= 0x20 && stati
 bool IsPrintable(std::string_view s) { return s.size() == 1 && IsPrintable(s[0]); }
 
 std::string Quoted(std::string_view text) { return "'" + Escaped(text) + "'"; }
+
+std::vector<std::string> Words(std::string_view text) {
+    std::istringstream words{std::string(text)};
+    std::vector<std::string> list;
+    for (std::string w; words >> w;) list.push_back(w);
+    return list;
+}
 
 
 // One action line's body (past its leading blanks, without its line end), checked and
@@ -53,9 +62,7 @@ ScriptLine ParseLine(std::string_view body, int number, int64_t& total_wait_us) 
         // stays in proportion to its text.
         line = {ScriptLine::Kind::Type, number, rest};
     } else if (command == "click") {
-        std::istringstream words{std::string(rest)};
-        std::vector<std::string> args;
-        for (std::string w; words >> w;) args.push_back(w);
+        const std::vector<std::string> args = Words(rest);
         line.kind = ScriptLine::Kind::Click;
         if (args.size() < 2 || args.size() > 3 || !ParseInt(args[0], line.x) || !ParseInt(args[1], line.y) ||
             (args.size() == 3 && !ParseInt(args[2], line.buttons)))
@@ -72,6 +79,19 @@ ScriptLine ParseLine(std::string_view body, int number, int64_t& total_wait_us) 
         total_wait_us += line.wait_us;
         if (total_wait_us > kMaxScriptWaitSeconds * 1'000'000)
             Bad(number, "the waits add up to more than " + std::to_string(kMaxScriptWaitSeconds) + " seconds");
+    } else if (command == "quickpick") {
+        const std::vector<std::string> args = Words(rest);
+        line.kind = ScriptLine::Kind::QuickPick;
+        if (args.size() > 1 || (args.size() == 1 && (!ParseInt(args[0], line.count) || line.count < 1 || line.count > kMaxPicks)))
+            bad_line("quickpick takes a count of 1 to " + std::to_string(kMaxPicks));
+    } else if (command == "autoplay") {
+        const std::vector<std::string> args = Words(rest);
+        line.kind = ScriptLine::Kind::AutoPlay;
+        int win = 0;
+        if ((args.size() != 1 && args.size() != 3) || !ParseInt(args[0], line.count) || line.count < 1 ||
+            line.count > kMaxAutoPlayGames || (args.size() == 3 && (args[1] != "stop-at-win" || !ParseInt(args[2], win) || win < 1)))
+            bad_line("autoplay takes GAMES (1 to " + std::to_string(kMaxAutoPlayGames) + ") [stop-at-win CREDITS]");
+        line.stop_at_win = win;
     } else if (command == "screenshot" || command == "state") {
         if (rest.empty()) Bad(number, std::string(command) + " needs a file name");
         // Departure: a NUL byte would cut the name short, and the file would be written

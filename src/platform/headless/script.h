@@ -8,7 +8,14 @@
 //                  kMaxScriptWaitSeconds)
 //   screenshot F   write the page to F as an indexed PNG when the line is reached
 //   state F        write the state to F as JSON when the line is reached
-// Blank lines and lines starting with '#' are skipped.
+//   quickpick [N]  the session picks N (1 to 10; default: as many as are picked now, or ten)
+//                  numbers at random, typed as the game's own picking from the main menu
+//   autoplay N [stop-at-win W]
+//                  the session plays N games (1 to 100) by the game's own Start, stopping
+//                  early when the credits fall below the bet or a game wins W or more
+// Blank lines and lines starting with '#' are skipped. A quickpick or autoplay line takes the
+// wait it is reached at, as an input line does, and the session types its keys from there on;
+// the lines after an autoplay line are reached once it is over.
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -29,7 +36,7 @@ inline constexpr int64_t kMaxScriptWaitSeconds = 1'000'000'000;
 
 // One action line, as the backend reads it. Its text views the Script it came from.
 struct ScriptLine {
-    enum class Kind { Key, Type, Click, Wait, Screenshot, State };
+    enum class Kind { Key, Type, Click, Wait, Screenshot, State, QuickPick, AutoPlay };
     Kind kind{};
     int line_number = 0;
     // The line as written (for the trace), the characters of a type line, or the file name.
@@ -37,8 +44,15 @@ struct ScriptLine {
     std::string key{};   // what ReadKey returns for a key
     int x = 0, y = 0, buttons = 1;
     int64_t wait_us = 0;
+    int count = 0;            // a quickpick's numbers (0: the default) or an autoplay's games
+    int32_t stop_at_win = 0;  // an autoplay's stop-at-win (0: none)
 
-    bool IsInput() const { return kind == Kind::Key || kind == Kind::Type || kind == Kind::Click; }
+    // The lines that take one of the game's input waits.
+    bool IsInput() const {
+        return kind == Kind::Key || kind == Kind::Type || kind == Kind::Click || IsSessionRequest();
+    }
+    // The lines that ask the session around the game for something instead of giving the game input.
+    bool IsSessionRequest() const { return kind == Kind::QuickPick || kind == Kind::AutoPlay; }
 };
 
 class ScriptError : public RefusedInput {

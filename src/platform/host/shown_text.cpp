@@ -18,17 +18,19 @@ bool Shows(const Page& page, int row, int column, unsigned char c, uint8_t ink) 
 
 }  // namespace
 
+std::string ShownCells(const Page& page, int row, int column, int count) {
+    const std::string_view text = page.TextRow(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(count));
+    const std::span<const uint8_t> ink = page.InkRow(row).subspan(static_cast<std::size_t>(column - 1), text.size());
+    std::string chars(text.size(), ' ');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (Shows(page, row, column + static_cast<int>(i), static_cast<unsigned char>(text[i]), ink[i])) chars[i] = text[i];
+    return chars;
+}
+
 std::vector<std::string> ShownText(const Page& page) {
     std::vector<std::string> rows;
     rows.reserve(static_cast<std::size_t>(page.Rows()));
-    for (int row = 1; row <= page.Rows(); ++row) {
-        const std::string_view text = page.TextRow(row);
-        const std::span<const uint8_t> ink = page.InkRow(row);
-        std::string chars(text.size(), ' ');
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (Shows(page, row, static_cast<int>(i) + 1, static_cast<unsigned char>(text[i]), ink[i])) chars[i] = text[i];
-        rows.push_back(Cp437ToUtf8(chars));
-    }
+    for (int row = 1; row <= page.Rows(); ++row) rows.push_back(Cp437ToUtf8(ShownCells(page, row, 1, page.Columns())));
     return rows;
 }
 
