@@ -93,11 +93,17 @@ int RunDesktop(const Options& o) {
 // The verdict of a replay that agreed with its recording as far as the recording goes.
 std::string Agreement(const keno::Replayer& replayer) {
     if (replayer.RecordedRunEnded()) return "the replay matches the recording";
-    if (replayer.Checked() == 0) return "the recording ends before its first checkpoint: nothing could be checked";
+    const std::optional<keno::Replayer::GameCut> cut = replayer.CutDuringGame();
+    const std::string during =
+        cut ? "the recording ends during game " + std::to_string(cut->game) + ", after " +
+                  std::to_string(cut->inputs) + " of its inputs"
+            : "";
+    if (replayer.Checked() == 0)
+        return (cut ? during + ", " : "the recording ends ") + "before its first checkpoint: nothing could be checked";
     // A checkpoint of no game is that of a Quit before the first game.
     const int64_t games = replayer.CheckedGames();
     return "the replay matches the recording up to " + (games == 0 ? "its Quit" : "game " + std::to_string(games)) +
-           " (the recording ends there)";
+           (cut ? "; " + during : " (the recording ends there)");
 }
 
 // Plays a recording back on `backend`, the picks file as the recording found it, and says how

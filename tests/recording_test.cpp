@@ -25,6 +25,7 @@
 #include "state/state_dump.h"
 #include "platform/record/checkpoint_values.h"
 #include "platform/record/recording_reader.h"
+#include "platform/record/recording_words.h"
 #include "platform/record/recording_writer.h"
 
 namespace keno {
@@ -291,11 +292,12 @@ const VerdictCase kVerdicts[] = {
     {"CutInTheThirdGame", [](const std::string& r) { return CutAfterLine(r, "g 2 ", 3); }, 0,
      "keno: the replay matches the recording up to game 2 (the recording ends there)\n"},
     {"CutInTheThirdCheckpoint", [](const std::string& r) { return r.substr(0, r.find("\ng 3 ") + 9); }, 0,
-     "keno: the replay matches the recording up to game 2 (the recording ends there)\n"},
+     "keno: the replay matches the recording up to game 2; the recording ends during game 3, after 1 of its inputs\n"},
     {"CutBeforeTheEnd", [](const std::string& r) { return r.substr(0, r.rfind("end {") + 40); }, 0,
      "keno: the replay matches the recording up to game 3 (the recording ends there)\n"},
     {"CutInTheFirstGame", [](const std::string& r) { return r.substr(0, r.find("\ng 1 ")); }, 0,
-     "keno: the recording ends before its first checkpoint: nothing could be checked\n"},
+     "keno: the recording ends during game 1, after 3 of its inputs, before its first checkpoint: nothing could be "
+     "checked\n"},
     {"VersionOne", VersionOne, 0, "keno: the replay matches the recording\n"},
     {"VersionOneCut", [](const std::string& r) { return VersionOne(r.substr(0, r.rfind("end {"))); }, 0,
      "keno: the recording ends before its first checkpoint: nothing could be checked\n"},
@@ -336,6 +338,62 @@ TEST_P(RecordingVerdict, SaysHowFarTheReplayAgrees) {
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordingVerdict, testing::ValuesIn(kVerdicts),
                          [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+
+// Cut in the third game, a recording replays no further than it holds: without the clock
+// read the draw does not start, with it the draw stops after its first seed (the recorded run
+// may have read another value next), and cut in the middle of the reveal the replay shows the
+// numbers revealed by the time of the last line. No tone of the trace starts after that time.
+struct GameCutCase {
+    const char* name;
+    std::size_t lines_after_game_two;  // the lines kept after game 2's checkpoint
+    const char* more;                  // a line after them
+    int64_t credits, slot_index;
+    int game_three_draws;  // the numbers of game 3's draw drawn by the stop
+    const char* message;
+};
+void PrintTo(const GameCutCase& c, std::ostream* out) { *out << c.name; }
+
+const GameCutCase kGameCuts[] = {
+    {"AfterTheStartKey", 1, "", 195, 20, 0, "up to game 2; the recording ends during game 3, after 1 of its inputs\n"},
+    {"AfterTheClockRead", 2, "", 195, 20, 1, "up to game 2; the recording ends during game 3, after 1 of its inputs\n"},
+    // A pointer move recorded 1.5 s after the draw, as the window records one.
+    {"MidReveal", 2, "60 1500000 m 300 300\n", 192, 4, 20,
+     "up to game 2; the recording ends during game 3, after 2 of its inputs\n"},
+};
+
+class RecordingCutInAGame : public testing::TestWithParam<GameCutCase> {};
+
+TEST_P(RecordingCutInAGame, StopsWhereTheRecordingEnds) {
+    const GameCutCase& c = GetParam();
+    TempDir dir;
+    const std::string whole = Record(dir, kThreeGames);
+    // The draws of games 2 and 3, as their checkpoints hold them (the eighth value).
+    const Recording recorded = ParseRecording(whole);
+    const std::string game_two = *BytesFromHex(recorded.checkpoints[1].values[7]);
+    const std::string game_three = *BytesFromHex(recorded.checkpoints[2].values[7]);
+    std::string cut = whole.substr(0, whole.find("\ng 2 ") + 1);
+    for (std::size_t line = 0; line <= c.lines_after_game_two; ++line)
+        cut = whole.substr(0, whole.find('\n', cut.size()) + 1);
+    cut += c.more;
+    WriteFile(dir / "cut.krec", cut);
+    const ProgramRun run =
+        Keno(dir, {"--headless", "--replay", "cut.krec", "--state", "s.json", "--trace", "t.jsonl"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("keno: the replay matches the recording " + std::string(c.message)), std::string::npos)
+        << run.output;
+    const auto state = nlohmann::json::parse(ReadFile(dir / "s.json"));
+    EXPECT_EQ(state["ended"], "script");
+    EXPECT_EQ(state["credits"], c.credits);
+    EXPECT_EQ(state["slot_index"], c.slot_index);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(state["draws"][i], static_cast<unsigned char>((i < c.game_three_draws ? game_three : game_two)[i])) << i;
+    const int64_t last_line_us = ParseRecording(cut).events.back().t_us;
+    for (const std::string& line : Lines(ReadFile(dir / "t.jsonl")))
+        EXPECT_LE(nlohmann::json::parse(line)["t_us"].get<int64_t>(), last_line_us) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordingCutInAGame, testing::ValuesIn(kGameCuts),
+                         [](const testing::TestParamInfo<GameCutCase>& info) { return std::string(info.param.name); });
 
 // A headless backend that counts the ends of games it hears of.
 class GameEndCounter : public HeadlessBackend {

@@ -50,8 +50,9 @@ void Replayer::Deliver(const RecordedEvent& e) {
     case RecordedEvent::Kind::Release: Input().ReleaseButtons(e.buttons); break;
     case RecordedEvent::Kind::Ended: throw ProgramEnd{};
     case RecordedEvent::Kind::Exhausted: RunOut();
-    case RecordedEvent::Kind::Clock: break;
+    case RecordedEvent::Kind::Clock: return;
     }
+    ++inputs_in_game_;
 }
 
 void Replayer::RunOut() {
@@ -90,13 +91,26 @@ int64_t Replayer::StartHundredths() {
     return recording_.setup.start_hundredths;
 }
 
+bool Replayer::PastTheCut() const {
+    const std::vector<RecordedEvent>& events = recording_.events;
+    return !recording_.end && next_ == events.size() && next_checkpoint_ == recording_.checkpoints.size() &&
+           Calls() > (events.empty() ? 0 : events.back().call);
+}
+
+// Past the cut the recorded run may have read another value: the replay stops rather than
+// draw numbers of its own.
 int64_t Replayer::ClockHundredths() {
     StartCall();
+    in_game_ = true;
+    if (PastTheCut()) RunOut();
     return clock_;
 }
 
+// Within a game past the cut, the replay shows no more of it than the recorded run had shown
+// by its last line: a reveal that the recording does not hold is not made up.
 void Replayer::WaitUntil(int64_t t_us) {
     StartCall();
+    if (in_game_ && PastTheCut() && t_us > (recording_.events.empty() ? 0 : recording_.events.back().t_us)) RunOut();
     Forward([&] { inner_.WaitUntil(t_us); });
 }
 
@@ -117,6 +131,8 @@ void Replayer::WaitForInput() {
 
 void Replayer::RoundEnded() {
     ++games_;
+    in_game_ = false;
+    inputs_in_game_ = 0;
     Check();
     Forward([&] { WrappingBackend::RoundEnded(); });
 }
@@ -133,6 +149,11 @@ void Replayer::Check() {
                    recorded, CheckpointState(Core().CurrentPage(), options_.game_fields, kCheckpointHashDigits))) {
         difference_ = game + *difference;
     }
+}
+
+std::optional<Replayer::GameCut> Replayer::CutDuringGame() const {
+    if (recording_.end || !in_game_ || next_ < recording_.events.size()) return std::nullopt;
+    return GameCut{games_ + 1, inputs_in_game_};
 }
 
 std::optional<std::string> Replayer::Difference(const nlohmann::ordered_json& digest) const {

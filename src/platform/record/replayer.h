@@ -54,6 +54,13 @@ public:
     // The viewer stopped the replay before the recording's end (a key, a click, the close
     // button, a signal).
     bool Stopped() const { return stopped_; }
+    // The replay ended where a recording without an end line ends, in the middle of a game:
+    // the game, counted from 1, and the recording's inputs delivered since the game before.
+    struct GameCut {
+        int64_t game = 0;
+        int64_t inputs = 0;
+    };
+    std::optional<GameCut> CutDuringGame() const;
 
 private:
     void PushKey(const std::string&) override { stopped_ = true; }
@@ -77,6 +84,9 @@ private:
 
     // Checks the state against the next checkpoint of the recording, if there is one.
     void Check();
+    // Every line of a recording without an end line is used up, and this call comes after the
+    // last event's: what the recorded run saw from here on is not in the recording.
+    bool PastTheCut() const;
 
     const Recording& recording_;
     Options options_;
@@ -88,6 +98,9 @@ private:
     int empty_waits_ = 0;  // waits for input in a row that found no event
     int64_t clock_;
     bool stopped_ = false;
+    // The clock was read since the last game ended: the game only reads it to seed its draw.
+    bool in_game_ = false;
+    int64_t inputs_in_game_ = 0;  // inputs delivered since the last game ended
 };
 
 }  // namespace keno
