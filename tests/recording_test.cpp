@@ -122,7 +122,7 @@ TEST(RecordingFormat, CheckpointValuesAreOneWordEach) {
     replayed = state;
     replayed["center_text"] = "Press";
     EXPECT_EQ(CheckpointDifference(recorded, replayed),
-              "center_text was \"Press a Key = 100% \u2591\", the replay has \"Press\"");
+              "center_text was \"Press a Key = 100% \\xe2\\x96\\x91\", the replay has \"Press\"");
     replayed["more"] = 1;
     recorded.values[1] = "Press";
     EXPECT_EQ(CheckpointDifference(recorded, replayed), "the recording holds 7 values, the replay 8");
@@ -301,6 +301,17 @@ const VerdictCase kVerdicts[] = {
     {"VersionOne", VersionOne, 0, "keno: the replay matches the recording\n"},
     {"VersionOneCut", [](const std::string& r) { return VersionOne(r.substr(0, r.rfind("end {"))); }, 0,
      "keno: the recording ends before its first checkpoint: nothing could be checked\n"},
+    // Terminal codes in a recorded value or an end line's name are echoed escaped.
+    {"TerminalCodesInACheckpoint",
+     [](const std::string& r) {
+         return std::regex_replace(r, std::regex("\ng 3 =2 [0-9]+ "), "\ng 3 =2 %1b]0;PWNED%07%1b[2J ");
+     },
+     4, "keno: the replay differs from the recording: game 3: cell_number was \\x1b]0;PWNED\\x07\\x1b[2J, the replay has "},
+    {"TerminalCodesInAnEndName",
+     [](const std::string& r) {
+         return std::regex_replace(r, std::regex("\"credits\":"), "\"\\u001b]0;PWNED\\u0007credits\":");
+     },
+     4, "keno: the replay differs from the recording: at the end: \\x1b]0;PWNED\\x07credits was "},
     // An event ever so many calls ahead: the replay waits for it a while, then stops with it left.
     {"GoneAstray",
      [](const std::string& r) {
@@ -333,6 +344,7 @@ TEST_P(RecordingVerdict, SaysHowFarTheReplayAgrees) {
     const ProgramRun run = Keno(dir, {"--headless", "--replay", "session.krec", "--state", "s.json"});
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "s.json"));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/host/escaped.h"
 #include "platform/record/recording_words.h"
 
 namespace keno {
@@ -11,8 +12,10 @@ namespace {
 
 constexpr std::size_t kShownLength = 60;  // a value longer than this is shown cut, with "..."
 
+// A value as a verdict echoes it: cut short, and escaped as every message is, since a
+// recording's values and names may hold terminal codes.
 std::string CutToShow(const std::string& text) {
-    return text.size() <= kShownLength ? text : text.substr(0, kShownLength - 3) + "...";
+    return Escaped(text.size() <= kShownLength ? text : text.substr(0, kShownLength - 3) + "...");
 }
 
 std::string Shown(const nlohmann::ordered_json& value) {
@@ -101,7 +104,8 @@ std::optional<std::string> CheckpointDifference(const Checkpoint& recorded, cons
             return "the recording holds " + std::to_string(recorded.values.size()) + " values, the replay " +
                    std::to_string(values.size());
         if (recorded.values[i] != values[i])
-            return name + " was " + ShownRecordedValue(recorded.values[i], value) + ", the replay has " + Shown(value);
+            return Escaped(name) + " was " + ShownRecordedValue(recorded.values[i], value) + ", the replay has " +
+                   Shown(value);
         ++i;
     }
     if (recorded.values.size() != values.size())
@@ -114,11 +118,11 @@ std::optional<std::string> FirstDifference(const nlohmann::ordered_json& recorde
                                            const nlohmann::ordered_json& replayed) {
     for (const auto& [key, value] : recorded.items()) {
         const auto it = replayed.find(key);
-        if (it == replayed.end()) return key + " was " + Shown(value) + ", the replay has none";
-        if (*it != value) return key + " was " + Shown(value) + ", the replay has " + Shown(*it);
+        if (it == replayed.end()) return Escaped(key) + " was " + Shown(value) + ", the replay has none";
+        if (*it != value) return Escaped(key) + " was " + Shown(value) + ", the replay has " + Shown(*it);
     }
     for (const auto& [key, value] : replayed.items())
-        if (!recorded.contains(key)) return key + " was not recorded, the replay has " + Shown(value);
+        if (!recorded.contains(key)) return Escaped(key) + " was not recorded, the replay has " + Shown(value);
     return std::nullopt;
 }
 
