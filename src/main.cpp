@@ -125,6 +125,7 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
     keno::Replayer replayer(backend, recording, std::move(replay));
     keno::Session<keno::Backend&> session(setup, replayer);
     session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
+    session.platform.file_outcomes = &replayer;
     const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (outcome.ended == keno::RunEnd::Quit) replayer.Quit();
     if (finish) finish(outcome);

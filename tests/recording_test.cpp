@@ -407,6 +407,71 @@ TEST_P(RecordingCutInAGame, StopsWhereTheRecordingEnds) {
 INSTANTIATE_TEST_SUITE_P(Table, RecordingCutInAGame, testing::ValuesIn(kGameCuts),
                          [](const testing::TestParamInfo<GameCutCase>& info) { return std::string(info.param.name); });
 
+// A session whose save failed, as a player reports it: the picks file has a second hard
+// link, or the disk is full. The recording holds the failure the game saw, where it saw it,
+// and the replay, in a folder where the save would succeed, gives the same failure at the
+// same point: the same report, the same end, and a replay that matches.
+struct FailedSaveCase {
+    const char* name;
+    std::function<void(const TempDir&)> prepare;
+    std::function<void()> before_exec;
+    const char* error;
+    std::string line;  // the recording's line of the failure, from its kind on
+};
+void PrintTo(const FailedSaveCase& c, std::ostream* out) { *out << c.name; }
+
+const FailedSaveCase kFailedSaves[] = {
+    {"SecondHardLink",
+     [](const TempDir& dir) {
+         WriteFile(dir / "DUDE10.DAT", "7\r\n0\r\n");
+         std::filesystem::create_hard_link(dir / "DUDE10.DAT", dir / "SHARED.DAT");
+     },
+     {}, "Path/File access error", "f open path " + HexBytes("OpenOutput: DUDE10.DAT has other hard links")},
+    {"FullDisk", [](const TempDir& dir) { WriteFile(dir / "DUDE10.DAT", "7\r\n0\r\n"); },
+     [] {
+         setenv("LD_PRELOAD", KENO_FULL_DISK, 1);
+         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+         setenv("KENO_TEST_FULL_DISK", "1", 1);
+     },
+     "Disk full", "f close disk " + HexBytes("CloseFile")},
+};
+
+class RecordingOfAFailedSave : public testing::TestWithParam<FailedSaveCase> {};
+
+TEST_P(RecordingOfAFailedSave, ReplaysTheFailureAndMatches) {
+    const FailedSaveCase& c = GetParam();
+    TempDir played, dir;
+    c.prepare(played);
+    // Picks 9 and 33 by keyboard, which saves them; the report takes the Enter after them.
+    WriteFile(played / "script.txt", "key x\nkey 1\nkey E\nkey k\ntype 9\nkey Enter\ntype 33\nkey Enter\nkey Enter\nkey x\n");
+    const ProgramRun recorded = test::RunProgram(
+        played.path(),
+        {KENO_BINARY, "--headless", "--script", "script.txt", "--record", "s.krec", "--state", "s.json"},
+        c.before_exec);
+    ASSERT_EQ(recorded.status, 255) << recorded.output;
+    const auto state = nlohmann::json::parse(ReadFile(played / "s.json"));
+    EXPECT_EQ(state["error"].get<std::string>().find(c.error), 0u) << state["error"];
+    const std::string recording = ReadFile(played / "s.krec");
+    EXPECT_NE(recording.find(" " + c.line + "\n"), std::string::npos) << recording;
+
+    WriteFile(dir / "s.krec", recording);
+    const ProgramRun replay = Keno(dir, {"--headless", "--replay", "s.krec", "--state", "s.json"});
+    EXPECT_EQ(replay.status, 255) << replay.output;
+    EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
+    const auto replayed = nlohmann::json::parse(ReadFile(dir / "s.json"));
+    for (const char* field : {"error", "text", "ink", "picks", "credits"}) EXPECT_EQ(replayed[field], state[field]) << field;
+
+    // Replayed with --dir into a folder where the save succeeds, the picks file stays as the
+    // recorded run left it: the save failed there too.
+    const TempDir saves;
+    WriteFile(saves / "DUDE10.DAT", "5\r\n0\r\n");
+    EXPECT_EQ(Keno(dir, {"--headless", "--replay", "s.krec", "--dir", saves.path().string()}).status, 255);
+    EXPECT_EQ(ReadFile(saves / "DUDE10.DAT"), "5\r\n0\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordingOfAFailedSave, testing::ValuesIn(kFailedSaves),
+                         [](const testing::TestParamInfo<FailedSaveCase>& info) { return std::string(info.param.name); });
+
 // A headless backend that counts the ends of games it hears of.
 class GameEndCounter : public HeadlessBackend {
 public:
@@ -536,6 +601,15 @@ const Hostile kHostile[] = {
     {"NegativeStep", kHeader + "-1 0 k 41\n" + kLast, "recording line 6: the calls must be a whole number from 0"},
     {"KeyNotHex", kHeader + "1 0 k zz\n" + kLast, "recording line 6: a key is one character or 00 and a scan code"},
     {"ClockPastMidnight", kHeader + "1 0 c 8640000\n" + kLast, "recording line 6: the clock must be a whole number"},
+    {"FileFailureOfAnOtherOperation", kHeader + "0 0 f read disk 41\n" + kLast,
+     "recording line 6: unknown file operation 'read'"},
+    {"FileFailureOfAnUnknownError", kHeader + "0 0 f close full 41\n" + kLast,
+     "recording line 6: unknown file error 'full'"},
+    {"FileFailureWithoutWhere", kHeader + "0 0 f close disk 4\n" + kLast,
+     "recording line 6: where a file operation failed is 1 to 255 bytes in hex"},
+    {"FileFailureWithoutItsValues", kHeader + "0 0 f close\n" + kLast, "recording line 6: event f takes 3 values"},
+    {"PicksRefusedAsMissing", "keno recording 2\nmouse 1 1 2\nvga 1\nclock 4320000\npicks refused missing\n" + kLast,
+     "recording line 5: unknown refusal 'missing'"},
     {"PicksOfTheWrongLength", "keno recording 2\nmouse 1 1 2\nvga 1\nclock 0\npicks bytes 3 3132\n",
      "recording line 5: the picks file's bytes do not match its length"},
     {"CheckpointInVersionOne", "keno recording 1\nmouse 1 1 2\nvga 1\nclock 0\npicks absent\ng 1 5\n" + kLast,

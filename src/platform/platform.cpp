@@ -154,12 +154,39 @@ float TimerAt(int64_t hundredths) { return static_cast<float>(hundredths) / 100.
 void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }
 float Random() { return CurrentPlatform().random.Next(); }
 
+namespace {
+
+// Runs a file operation that reaches the system through the run's FileOutcomes, if it has one.
+// A recorded failure of a close drops the file it would have committed, as a failing commit
+// does.
+template <typename Run>
+void ThroughOutcomes(FileOperation operation, Run run) {
+    Platform& p = CurrentPlatform();
+    if (!p.file_outcomes) return run();
+    if (std::optional<PlatformError> failure = p.file_outcomes->RecordedFailure(operation)) {
+        if (operation == FileOperation::CloseFile) p.files.Abandon();
+        throw *failure;
+    }
+    try {
+        run();
+    } catch (const PlatformError& e) {
+        p.file_outcomes->Failed(operation, e);
+        throw;
+    }
+}
+
+}  // namespace
+
 void OpenInput(const std::string& name, int number) { CurrentPlatform().files.OpenInput(name, number); }
-void OpenOutput(const std::string& name, int number) { CurrentPlatform().files.OpenOutput(name, number); }
+void OpenOutput(const std::string& name, int number) {
+    ThroughOutcomes(FileOperation::OpenOutput, [&] { CurrentPlatform().files.OpenOutput(name, number); });
+}
 int16_t ReadInteger(int number) { return CurrentPlatform().files.ReadInteger(number); }
 void WriteInteger(int number, int32_t value) { CurrentPlatform().files.WriteInteger(number, value); }
 bool AtEnd(int number) { return CurrentPlatform().files.AtEnd(number); }
-void CloseFile(int number) { CurrentPlatform().files.CloseFile(number); }
+void CloseFile(int number) {
+    ThroughOutcomes(FileOperation::CloseFile, [&] { CurrentPlatform().files.CloseFile(number); });
+}
 
 void EndProgram() {
     CurrentPlatform().files.CloseAll();

@@ -38,6 +38,7 @@ public:
     MouseDriver mouse;
     RandomGenerator random;
     TextFiles files;
+    FileOutcomes* file_outcomes = nullptr;  // a recording's or a replay's, when there is one
     bool vga;
 
     // End of the tone now sounding (or of the last one), in backend microseconds.

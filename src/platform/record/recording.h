@@ -40,6 +40,7 @@ struct RecordedEvent {
         Clock,      // hundredths: what the clock read returned, where it changed
         Ended,      // the backend ended the run (the window closed, a signal)
         Exhausted,  // the backend's input ran out (a script at its end)
+        FileFailed, // operation, error, where: a file operation failed (a save)
     };
     Kind kind{};
     int64_t call = 0;  // the core's backend call it came in, counted from 1
@@ -47,6 +48,9 @@ struct RecordedEvent {
     std::string key{};
     int x = 0, y = 0, buttons = 0;
     int64_t hundredths = 0;
+    FileOperation operation{};
+    ErrorCode error{};
+    std::string where{};  // where the error report says it happened
     bool operator==(const RecordedEvent&) const = default;
 };
 

@@ -20,6 +20,7 @@ namespace {
 // where they could overflow.
 constexpr int64_t kMaxStep = int64_t{1} << 56;
 constexpr int kMaxPointer = 1'000'000;  // a pointer far outside the page is still only clamped
+constexpr std::size_t kMaxWhereBytes = 255;  // where an error happened: an operation and a file name
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -86,8 +87,9 @@ RecordingSetup ParseHeader(Lines& lines) {
     if (picks[0] == "absent" && picks.size() == 1) {
         setup.picks = {FileStart::Kind::Absent, ErrorCode::PathFileAccessError, ""};
     } else if (picks[0] == "refused" && picks.size() == 2) {
-        const auto it = std::find_if(kRefusals.begin(), kRefusals.end(),
-                                     [&](const RefusalName& r) { return picks[1] == r.name; });
+        const auto it = std::find_if(kRefusals.begin(), kRefusals.end(), [&](const RefusalName& r) {
+            return picks[1] == r.name && r.code != ErrorCode::FileNotFound;
+        });
         if (it == kRefusals.end()) lines.Bad("unknown refusal '" + Escaped(picks[1]) + "'");
         setup.picks = {FileStart::Kind::Refused, it->code, ""};
     } else if (picks[0] == "bytes" && picks.size() >= 2) {
@@ -113,7 +115,7 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
     const auto letter = std::find(kKindLetters.begin(), kKindLetters.end(), words[2].size() == 1 ? words[2][0] : '?');
     if (letter == kKindLetters.end()) lines.Bad("unknown event '" + Escaped(words[2]) + "'");
     event.kind = static_cast<RecordedEvent::Kind>(letter - kKindLetters.begin());
-    static constexpr std::array<std::size_t, 7> kArguments = {1, 2, 1, 1, 1, 0, 0};
+    static constexpr std::array<std::size_t, 8> kArguments = {1, 2, 1, 1, 1, 0, 0, 3};
     if (words.size() - 3 != kArguments[letter - kKindLetters.begin()])
         lines.Bad(std::string("event ") + *letter + " takes " +
                   std::to_string(kArguments[letter - kKindLetters.begin()]) + " values");
@@ -136,6 +138,20 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
     case RecordedEvent::Kind::Clock:
         event.hundredths = lines.Number(words[3], "the clock", 0, kHundredthsPerDay - 1);
         break;
+    case RecordedEvent::Kind::FileFailed: {
+        const auto operation = std::find(kFileOperationNames.begin(), kFileOperationNames.end(), words[3]);
+        if (operation == kFileOperationNames.end()) lines.Bad("unknown file operation '" + Escaped(words[3]) + "'");
+        event.operation = static_cast<FileOperation>(operation - kFileOperationNames.begin());
+        const auto error = std::find_if(kRefusals.begin(), kRefusals.end(),
+                                        [&](const RefusalName& r) { return words[4] == r.name; });
+        if (error == kRefusals.end()) lines.Bad("unknown file error '" + Escaped(words[4]) + "'");
+        event.error = error->code;
+        const std::optional<std::string> where = BytesFromHex(words[5]);
+        if (!where || where->empty() || where->size() > kMaxWhereBytes)
+            lines.Bad("where a file operation failed is 1 to " + std::to_string(kMaxWhereBytes) + " bytes in hex");
+        event.where = *where;
+        break;
+    }
     case RecordedEvent::Kind::Ended:
     case RecordedEvent::Kind::Exhausted: break;
     }

@@ -45,6 +45,10 @@ void RecordingWriter::Event(const RecordedEvent& e) {
     case RecordedEvent::Kind::Press:
     case RecordedEvent::Kind::Release: line += " " + std::to_string(e.buttons); break;
     case RecordedEvent::Kind::Clock: line += " " + std::to_string(e.hundredths); break;
+    case RecordedEvent::Kind::FileFailed:
+        line += std::string(" ") + kFileOperationNames[static_cast<std::size_t>(e.operation)] + " " +
+                RefusalWord(e.error) + " " + HexBytes(e.where);
+        break;
     case RecordedEvent::Kind::Ended:
     case RecordedEvent::Kind::Exhausted: break;
     }

@@ -24,11 +24,17 @@ void Replayer::Forward(const std::function<void()>& call) {
     if (stopped_) throw ProgramEnd{};
 }
 
-// Events of earlier calls (only a replay gone astray has them) go in the next call.
+// Events of earlier calls (only a replay gone astray has them) go in the next call. A file
+// operation's failure comes after the call it is numbered with, and waits for the operation.
 void Replayer::CallStarted() {
     const std::vector<RecordedEvent>& events = recording_.events;
     while (next_ < events.size() && events[next_].call <= Calls()) {
         const RecordedEvent& e = events[next_];
+        if (e.kind == RecordedEvent::Kind::FileFailed) {
+            if (e.call == Calls()) return;
+            ++next_;  // its operation never came
+            continue;
+        }
         if (e.kind == RecordedEvent::Kind::Clock) {
             clock_ = e.hundredths;
             ++next_;
@@ -50,7 +56,8 @@ void Replayer::Deliver(const RecordedEvent& e) {
     case RecordedEvent::Kind::Release: Input().ReleaseButtons(e.buttons); break;
     case RecordedEvent::Kind::Ended: throw ProgramEnd{};
     case RecordedEvent::Kind::Exhausted: RunOut();
-    case RecordedEvent::Kind::Clock: return;
+    case RecordedEvent::Kind::Clock:
+    case RecordedEvent::Kind::FileFailed: return;
     }
     ++inputs_in_game_;
 }
@@ -127,6 +134,14 @@ void Replayer::WaitForInput() {
     }
     if (next_ < recording_.events.size() && ++empty_waits_ <= kMaxEmptyWaits) return;
     RunOut();
+}
+
+std::optional<PlatformError> Replayer::RecordedFailure(FileOperation operation) {
+    if (next_ == recording_.events.size()) return std::nullopt;
+    const RecordedEvent& e = recording_.events[next_];
+    if (e.kind != RecordedEvent::Kind::FileFailed || e.call != Calls() || e.operation != operation) return std::nullopt;
+    ++next_;
+    return PlatformError(e.error, e.where);
 }
 
 void Replayer::RoundEnded() {

@@ -17,7 +17,7 @@
 
 namespace keno {
 
-class Replayer final : public WrappingBackend {
+class Replayer final : public WrappingBackend, public FileOutcomes {
 public:
     struct Options {
         // Once the events are used up (or the recorded script ran out), wait for a key or the
@@ -41,6 +41,11 @@ public:
 
     // The run ended by a Quit: checks the recording's checkpoint of it, if it has one.
     void Quit();
+
+    // The failure the recorded run's file operation met at this point, when the next event is
+    // that; the replay's own failures go unrecorded.
+    std::optional<PlatformError> RecordedFailure(FileOperation operation) override;
+    void Failed(FileOperation, const PlatformError&) override {}
     // The verdict at the end of the replay, given the digest of how it ended: nothing when it
     // matches the recording (every checkpoint reached agreed, every event was delivered, and
     // the end agrees or the recording has none), else what differs first.
