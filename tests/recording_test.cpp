@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "game/run.h"
 #include "harness.h"
@@ -148,6 +150,41 @@ TEST(RecordingFile, AnExistingFileIsKeptAndTheNextFreeNumberedNameTaken) {
     EXPECT_EQ(ReadFile(dir / "run.krec"), "mine");
     EXPECT_EQ(ReadFile(dir / "run-2.krec"), "mine too");
     EXPECT_EQ(ReadFile(dir / "run-3.krec").substr(0, 17), "keno recording 2\n");
+}
+
+// Runs started at once with one --record name each take a name of their own, however they
+// interleave: none is refused and no two share a file.
+TEST(RecordingFile, RunsStartedAtOnceEachTakeANameOfTheirOwn) {
+    constexpr int kRuns = 40;
+    TempDir dir;
+    std::vector<pid_t> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(dir.path().c_str()) != 0) _exit(126);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(KENO_BINARY, KENO_BINARY, "--headless", "--script", "/dev/null", "--record", "same.krec",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        runs.push_back(pid);
+    }
+    for (const pid_t pid : runs) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.insert(entry.path().filename().string());
+        EXPECT_EQ(ReadFile(entry.path()).substr(0, 17), "keno recording 2\n") << entry.path();
+        EXPECT_NE(ReadFile(entry.path()).find("\nend {"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kRuns));
+    EXPECT_TRUE(names.contains("same.krec"));
 }
 
 // The size grows with inputs, clock reads and games only: an hour idle in a menu adds no line
