@@ -43,17 +43,23 @@ using keno::ToInt;
 // streams would cost every run their start-up.
 void Say(const std::string& what) { std::fprintf(stderr, "keno: %s\n", what.c_str()); }
 
-// Runs the game on `backend` in a session of its own, recorded into o.record when asked;
+// Runs the game on `backend` in a session of its own, recorded into o.record when asked, under
+// a name that is none of the run's other outputs (`script_outputs` those of a script's lines);
 // `finish` sees the session at the end of the run, before it goes.
 using Finish = std::function<void(const keno::RunOutcome&)>;
-int RunLive(keno::Backend& backend, const Options& o, const keno::PlatformSetup& setup, const Finish& finish = {}) {
+int RunLive(keno::Backend& backend, const Options& o, const keno::PlatformSetup& setup, const Finish& finish = {},
+            const std::vector<keno::ScriptOutput>& script_outputs = {}) {
     if (!o.record) {
         keno::Session<keno::Backend&> session(setup, backend);
         const keno::RunOutcome outcome = keno::RunGameToEnd();
         if (finish) finish(outcome);
         return outcome.exit_code;
     }
-    keno::FileSink sink(*o.record);
+    std::vector<std::filesystem::path> taken;
+    for (const auto& output : {o.screenshot, o.state, o.trace})
+        if (output) taken.push_back(*output);
+    for (const keno::ScriptOutput& output : script_outputs) taken.push_back(output.file);
+    keno::FileSink sink(*o.record, taken);
     if (sink.Path() != *o.record)
         Say(o.record->string() + " exists; recording to " + sink.Path().string());
     return keno::RunRecorded(backend, sink, setup, finish).exit_code;
@@ -67,9 +73,12 @@ int RunHeadless(const Options& o) {
             outputs.push_back({script[i].line_number, script[i].text});
     if (const auto clash = keno::ScriptOutputClash(o, outputs)) throw keno::ScriptError(*clash);
     keno::HeadlessBackend headless(std::move(script), o.clock_hundredths, o.trace, keno::AddGameFields);
-    return RunLive(headless, o, o.setup, [&](const keno::RunOutcome& outcome) {
-        headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
-    });
+    return RunLive(
+        headless, o, o.setup,
+        [&](const keno::RunOutcome& outcome) {
+            headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
+        },
+        outputs);
 }
 
 // Where there is no display the game runs on the terminal, its graphics mode switch failing.

@@ -152,6 +152,22 @@ TEST(RecordingFile, AnExistingFileIsKeptAndTheNextFreeNumberedNameTaken) {
     EXPECT_EQ(ReadFile(dir / "run-3.krec").substr(0, 17), "keno recording 2\n");
 }
 
+// The numbered name skips every other output of the run, the script's lines among them: the
+// state, the screenshots and the recording all stay whole.
+TEST(RecordingFile, TheNumberedNameIsNoOtherOutputsName) {
+    TempDir dir;
+    WriteFile(dir / "out.krec", "mine");
+    WriteFile(dir / "script.txt", "key x\nscreenshot out-4.krec\nkey 1\n");
+    const ProgramRun run = Keno(dir, {"--headless", "--script", "script.txt", "--record", "out.krec", "--state",
+                                      "out-2.krec", "--screenshot", "out-3.krec"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("out.krec exists; recording to out-5.krec"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(dir / "out.krec"), "mine");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "out-2.krec"))["ended"], "script");
+    for (const char* png : {"out-3.krec", "out-4.krec"}) EXPECT_EQ(ReadFile(dir / png).substr(1, 3), "PNG") << png;
+    EXPECT_EQ(ReadFile(dir / "out-5.krec").substr(0, 17), "keno recording 2\n");
+}
+
 // Runs started at once with one --record name each take a name of their own, however they
 // interleave: none is refused and no two share a file.
 TEST(RecordingFile, RunsStartedAtOnceEachTakeANameOfTheirOwn) {
