@@ -747,7 +747,8 @@ TEST(HostileRecording, HugeAndUnreadableFilesAreRefused) {
     std::filesystem::create_directory(dir / "folder.krec");
     const ProgramRun folder = Keno(dir, {"--headless", "--replay", "folder.krec", "--state", "s.json"});
     EXPECT_EQ(folder.status, 2) << folder.output;
-    EXPECT_NE(folder.output.find("cannot read recording folder.krec"), std::string::npos) << folder.output;
+    EXPECT_NE(folder.output.find("cannot read recording folder.krec: Is a directory\n"), std::string::npos)
+        << folder.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "s.json"));
 }
 
