@@ -117,7 +117,9 @@ std::string Agreement(const keno::Replayer& replayer) {
 
 // Plays a recording back on `backend`, the picks file as the recording found it, and says how
 // far the replay agrees with the recording. Without --dir the game's folder is a temporary one
-// holding the recording's picks, so that a replay never reads or writes the player's own.
+// holding the recording's picks, so that a replay never reads or writes the player's own. The
+// verdict is said even when an output of the replay (its state, its screenshot) cannot be
+// written; that failure is then its exit status, as the caller misses what it asked for.
 int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Options& o,
            keno::Replayer::Options replay, const Finish& finish = {}) {
     keno::PlatformSetup setup = o.setup;
@@ -137,19 +139,29 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
     session.platform.file_outcomes = &replayer;
     const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (outcome.ended == keno::RunEnd::Quit) replayer.Quit();
-    if (finish) finish(outcome);
-    if (replayer.Stopped()) {
-        Say("replay stopped");
-        return ToInt(ExitStatus::Ok);
+    std::optional<keno::OutputError> unwritten;
+    try {
+        if (finish) finish(outcome);
+    } catch (const keno::OutputError& e) {
+        unwritten = e;
     }
-    const std::optional<std::string> difference = replayer.Difference(keno::FinalDigest(
-        session.platform.page, keno::AddGameFields, keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error));
-    if (difference) {
-        Say("the replay differs from the recording: " + *difference);
-        return ToInt(ExitStatus::Mismatch);
-    }
-    Say(Agreement(replayer));
-    return replayer.RecordedRunEnded() ? outcome.exit_code : ToInt(ExitStatus::Ok);
+    const int status = [&] {
+        if (replayer.Stopped()) {
+            Say("replay stopped");
+            return ToInt(ExitStatus::Ok);
+        }
+        const std::optional<std::string> difference =
+            replayer.Difference(keno::FinalDigest(session.platform.page, keno::AddGameFields,
+                                                  keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error));
+        if (difference) {
+            Say("the replay differs from the recording: " + *difference);
+            return ToInt(ExitStatus::Mismatch);
+        }
+        Say(Agreement(replayer));
+        return replayer.RecordedRunEnded() ? outcome.exit_code : ToInt(ExitStatus::Ok);
+    }();
+    if (unwritten) throw *unwritten;
+    return status;
 }
 
 int ReplayHeadless(const Options& o) {

@@ -525,6 +525,20 @@ TEST_P(RecordingOfAFailedSave, ReplaysTheFailureAndMatches) {
 INSTANTIATE_TEST_SUITE_P(Table, RecordingOfAFailedSave, testing::ValuesIn(kFailedSaves),
                          [](const testing::TestParamInfo<FailedSaveCase>& info) { return std::string(info.param.name); });
 
+// A replay that cannot write its state still says its verdict, then why the state is
+// missing; the output's failure is the exit status.
+TEST_F(RecordingVerdict, IsSaidWhenTheStateCannotBeWritten) {
+    for (const VerdictCase& c : {kVerdicts[0], kVerdicts[1]}) {
+        TempDir dir;
+        WriteFile(dir / "session.krec", c.make(*recording_));
+        const ProgramRun run = Keno(dir, {"--headless", "--replay", "session.krec", "--state", "/dev/full"});
+        EXPECT_EQ(run.status, 3) << c.name << run.output;
+        EXPECT_EQ(run.output.find(c.message), 0u) << c.name << run.output;
+        EXPECT_NE(run.output.find("\nkeno: cannot write state /dev/full: No space left on device\n"), std::string::npos)
+            << c.name << run.output;
+    }
+}
+
 // A headless backend that counts the ends of games it hears of.
 class GameEndCounter : public HeadlessBackend {
 public:
