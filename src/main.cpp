@@ -130,7 +130,7 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
         folder.emplace();
         setup.directory = folder->Path();
         if (recording.setup.picks.kind == keno::FileStart::Kind::Bytes)
-            keno::WriteOutputFile(folder->Path() / keno::kPicksFile, "picks file", recording.setup.picks.bytes);
+            folder->Write(keno::kPicksFile, recording.setup.picks.bytes);
     }
     replay.game_fields = keno::AddGameFields;
     keno::Replayer replayer(backend, recording, std::move(replay));
@@ -144,6 +144,15 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
         if (finish) finish(outcome);
     } catch (const keno::OutputError& e) {
         unwritten = e;
+    }
+    // A save that failed in the replay alone failed for the machine's sake: the replay could
+    // not go on as recorded, and says so rather than blame the recording.
+    if (const std::optional<keno::PlatformError>& failure = replayer.UnrecordedFailure()) {
+        const std::string folder_name =
+            folder ? "its temporary folder in " + folder->Base().string() : o.setup.directory.string();
+        throw keno::ResourceError("the replay cannot save in " + folder_name + ": " +
+                                  (failure->cause().empty() ? failure->what() : failure->cause()) +
+                                  "; the recorded run's save did not fail, so the replay stops short of the recording");
     }
     const int status = [&] {
         if (replayer.Stopped()) {

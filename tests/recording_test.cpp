@@ -539,6 +539,68 @@ TEST_F(RecordingVerdict, IsSaidWhenTheStateCannotBeWritten) {
     }
 }
 
+// The replay's temporary folder fails for the machine's sake: full where the replay saves,
+// full before the recording's picks are in it, missing, or a file. Each is said with its
+// cause and the system's temporary folder, never blamed on the recording, exit status 1.
+struct TemporaryFolderCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& tmpdir)> before_exec;  // in the replay
+    const char* message;
+};
+void PrintTo(const TemporaryFolderCase& c, std::ostream* out) { *out << c.name; }
+
+const TemporaryFolderCase kTemporaryFolders[] = {
+    {"FullAtTheSave",
+     [](const std::filesystem::path& tmpdir) {
+         setenv("TMPDIR", tmpdir.c_str(), 1);
+         setenv("LD_PRELOAD", KENO_FULL_DISK, 1);
+         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+         setenv("KENO_TEST_FULL_DISK", "1", 1);
+     },
+     "keno: the replay cannot save in its temporary folder in TMPDIR: No space left on device; the recorded run's "
+     "save did not fail, so the replay stops short of the recording\n"},
+    {"FullBeforeThePicks",
+     [](const std::filesystem::path& tmpdir) {
+         setenv("TMPDIR", tmpdir.c_str(), 1);
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{};
+         getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = 4;
+         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+     },
+     "keno: cannot write DUDE10.DAT into a temporary folder in TMPDIR: File too large\n"},
+    {"Missing", [](const std::filesystem::path& tmpdir) { setenv("TMPDIR", (tmpdir / "gone").c_str(), 1); },
+     "keno: cannot make a temporary folder in TMPDIR/gone: No such file or directory\n"},
+    {"AFile",
+     [](const std::filesystem::path& tmpdir) {
+         setenv("TMPDIR", (tmpdir / "file").c_str(), 1);
+         WriteFile(tmpdir / "file", "");
+     },
+     "keno: cannot make a temporary folder in TMPDIR/file: Not a directory\n"},
+};
+
+class ReplayTemporaryFolder : public testing::TestWithParam<TemporaryFolderCase> {};
+
+TEST_P(ReplayTemporaryFolder, FailsWithItsCauseAndExitOne) {
+    const TemporaryFolderCase& c = GetParam();
+    TempDir played, dir, tmpdir;
+    WriteFile(played / "DUDE10.DAT", "7\r\n0\r\n");
+    Record(played, "key x\nkey 1\nkey E\nkey k\ntype 9\nkey Enter\ntype 33\nkey Enter\nkey Enter\nkey Q\n");
+    const ProgramRun run =
+        test::RunProgram(dir.path(), {KENO_BINARY, "--headless", "--replay", (played / "session.krec").string()},
+                         [&] { c.before_exec(tmpdir.path()); });
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, std::regex_replace(c.message, std::regex("TMPDIR"), tmpdir.path().string()));
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(tmpdir.path()), {},
+                            [](const auto& entry) { return entry.path().filename().string().starts_with("keno-"); }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayTemporaryFolder, testing::ValuesIn(kTemporaryFolders),
+                         [](const testing::TestParamInfo<TemporaryFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // A headless backend that counts the ends of games it hears of.
 class GameEndCounter : public HeadlessBackend {
 public:

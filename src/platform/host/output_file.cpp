@@ -88,7 +88,8 @@ void OutputFile::Close() {
 // A write that fails says why ("No space left on device").
 void OutputFile::Fail() const {
     const int error = errno;
-    throw OutputError(error != 0 ? message_ + ": " + std::strerror(error) : message_);
+    if (error == 0) throw OutputError(message_);
+    throw OutputError(message_ + ": " + std::strerror(error), std::strerror(error));
 }
 
 OutputFile OutputFile::CreateNumbered(const std::filesystem::path& file, const std::string& what,

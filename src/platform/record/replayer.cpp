@@ -144,6 +144,10 @@ std::optional<PlatformError> Replayer::RecordedFailure(FileOperation operation) 
     return PlatformError(e.error, e.where);
 }
 
+void Replayer::Failed(FileOperation, const PlatformError& error) {
+    if (!unrecorded_failure_) unrecorded_failure_ = error;
+}
+
 void Replayer::RoundEnded() {
     ++games_;
     in_game_ = false;

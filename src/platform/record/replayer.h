@@ -43,9 +43,12 @@ public:
     void Quit();
 
     // The failure the recorded run's file operation met at this point, when the next event is
-    // that; the replay's own failures go unrecorded.
+    // that.
     std::optional<PlatformError> RecordedFailure(FileOperation operation) override;
-    void Failed(FileOperation, const PlatformError&) override {}
+    // A failure of the replay's own, which the recorded run did not meet: the machine's (a
+    // full disk where the replay saves), not the recording's. The first is kept.
+    void Failed(FileOperation, const PlatformError& error) override;
+    const std::optional<PlatformError>& UnrecordedFailure() const { return unrecorded_failure_; }
     // The verdict at the end of the replay, given the digest of how it ended: nothing when it
     // matches the recording (every checkpoint reached agreed, every event was delivered, and
     // the end agrees or the recording has none), else what differs first.
@@ -99,6 +102,7 @@ private:
     std::size_t next_checkpoint_ = 0;
     int64_t games_ = 0;
     std::optional<std::string> difference_;  // at the first checkpoint that differs
+    std::optional<PlatformError> unrecorded_failure_;
     static constexpr int kMaxEmptyWaits = 100'000;
     int empty_waits_ = 0;  // waits for input in a row that found no event
     int64_t clock_;
