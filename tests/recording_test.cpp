@@ -72,8 +72,8 @@ TEST(RecordingFormat, ReadsBackWhatItWrote) {
         return e;
     };
     RecordedEvent key = event(RecordedEvent::Kind::Key, 3, 10), extended = event(RecordedEvent::Kind::Key, 3, 10);
-    key.key = "\x1b";
-    extended.key = std::string("\0\x48", 2);
+    key.text = "\x1b";
+    extended.text = std::string("\0\x48", 2);
     RecordedEvent move = event(RecordedEvent::Kind::Move, 9, 500), press = event(RecordedEvent::Kind::Press, 9, 500);
     move.x = -5;
     move.y = 479;
@@ -83,8 +83,7 @@ TEST(RecordingFormat, ReadsBackWhatItWrote) {
     clock.hundredths = 0;
     const RecordedEvent ended = event(RecordedEvent::Kind::Ended, 1'000'000'000'001, 86'400'000'001);
     written.events = {key, extended, move, press, release, clock, ended};
-    written.checkpoints = {{0, {"1", "x", "%"}, 0}, {3, {"1", "x", "2"}, 5}, {3, {"1", "2", "2"}, 5},
-                           {4, {"9", "2", "2"}, 7}};
+    written.checkpoints = {{0, "1 x %", 0}, {3, "=2 2", 5}, {3, "=1 2 =1", 5}, {4, "9 =2", 7}};
     written.end = nlohmann::ordered_json{{"ended", "quit"}, {"credits", 7}};
 
     for (const FileStart& picks : {FileStart{FileStart::Kind::Absent},
@@ -97,10 +96,21 @@ TEST(RecordingFormat, ReadsBackWhatItWrote) {
         EXPECT_EQ(read.events, written.events) << text;
         EXPECT_EQ(read.checkpoints, written.checkpoints) << text;
         EXPECT_EQ(read.end, written.end);
-        // Values as the checkpoint before are written as runs.
-        EXPECT_NE(text.find("\ng 0 1 x %\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\ng 3 =2 2\ng 3 =1 2 =1\n"), std::string::npos) << text;
-        EXPECT_NE(text.find("\ng 4 9 =2\nend "), std::string::npos) << text;
+    }
+    // Values as the checkpoint before are written as runs, and expanded back from them.
+    const std::vector<std::vector<std::string>> values = {
+        {"1", "x", "%"}, {"1", "x", "2"}, {"1", "2", "2"}, {"9", "2", "2"}};
+    MemorySink sink;
+    RecordingWriter writer(sink, written.setup);
+    for (std::size_t i = 0; i < values.size(); ++i) writer.Check(written.checkpoints[i].games, values[i]);
+    const Recording read = ParseRecording(sink.Bytes());
+    ASSERT_EQ(read.checkpoints.size(), values.size());
+    std::vector<std::string> expanded;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(read.checkpoints[i].values, written.checkpoints[i].values) << sink.Bytes();
+        ExpandCheckpoint(expanded, read.checkpoints[i]);
+        EXPECT_EQ(expanded, values[i]) << i;
     }
 }
 
@@ -116,7 +126,7 @@ TEST(RecordingFormat, CheckpointValuesAreOneWordEach) {
                                           {"page", "a65769fd"}};
     EXPECT_EQ(CheckpointValues(state), (std::vector<std::string>{"-2", "Press%20a%20Key%20%3d%20100%25%20%e2%96%91",
                                                                  "2d2600ff", "[-1,300]", "%", "[]", "a65769fd"}));
-    Checkpoint recorded{2, CheckpointValues(state)};
+    std::vector<std::string> recorded = CheckpointValues(state);
     EXPECT_EQ(CheckpointDifference(recorded, state), std::nullopt);
     nlohmann::ordered_json replayed = state;
     replayed["draws"][1] = 39;
@@ -126,7 +136,7 @@ TEST(RecordingFormat, CheckpointValuesAreOneWordEach) {
     EXPECT_EQ(CheckpointDifference(recorded, replayed),
               "center_text was \"Press a Key = 100% \\xe2\\x96\\x91\", the replay has \"Press\"");
     replayed["more"] = 1;
-    recorded.values[1] = "Press";
+    recorded[1] = "Press";
     EXPECT_EQ(CheckpointDifference(recorded, replayed), "the recording holds 7 values, the replay 8");
 }
 
@@ -434,8 +444,12 @@ TEST_P(RecordingCutInAGame, StopsWhereTheRecordingEnds) {
     const std::string whole = Record(dir, kThreeGames);
     // The draws of games 2 and 3, as their checkpoints hold them (the eighth value).
     const Recording recorded = ParseRecording(whole);
-    const std::string game_two = *BytesFromHex(recorded.checkpoints[1].values[7]);
-    const std::string game_three = *BytesFromHex(recorded.checkpoints[2].values[7]);
+    std::vector<std::string> values;
+    std::string game_two, game_three;
+    for (std::size_t i = 0; i < 3; ++i) {
+        ExpandCheckpoint(values, recorded.checkpoints[i]);
+        (i == 1 ? game_two : game_three) = *BytesFromHex(values[7]);
+    }
     std::string cut = whole.substr(0, whole.find("\ng 2 ") + 1);
     for (std::size_t line = 0; line <= c.lines_after_game_two; ++line)
         cut = whole.substr(0, whole.find('\n', cut.size()) + 1);
@@ -799,6 +813,36 @@ INSTANTIATE_TEST_SUITE_P(LastLines, CutRecording,
                                          std::string("g 1 =3\n"), std::string("g 1 5\x01\n"),
                                          std::string("end {credits\n"), std::string("end {\"ended\":"),
                                          std::string(4, '\0'), std::string("1 0 k 41\n\0\0\0\0\n", 14)));
+
+// One checkpoint, then runs that repeat it to the file's size limit: the runs are expanded one
+// checkpoint at a time, so the replay keeps within twelve times the file's size of address
+// space (the sanitizers reserve far more than any such limit leaves, so they do not run this).
+// It used to take some 8 GB.
+TEST(HostileRecording, RunsOfCheckpointValuesStayWithinASmallMultipleOfTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address space limit";
+#else
+    TempDir dir;
+    const std::string recorded = Record(dir, kThreeGames);
+    const std::string start = recorded.substr(0, recorded.find('\n', recorded.find("\ng 1 ") + 1) + 1);
+    const std::string run = "g 1 =24\n";
+    {
+        std::ofstream runs(dir / "runs.krec", std::ios::binary);
+        runs << start;
+        for (std::size_t size = start.size(); size + run.size() <= kMaxRecordingBytes; size += run.size()) runs << run;
+    }
+    const ProgramRun replay = test::RunProgram(
+        dir.path(), {KENO_BINARY, "--headless", "--replay", "runs.krec"}, [] {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = 12 * kMaxRecordingBytes;
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        });
+    EXPECT_EQ(replay.status, 4) << replay.output;
+    EXPECT_EQ(replay.output, "keno: the replay differs from the recording: the replay ended before the checkpoint of "
+                             "game 1\n");
+#endif
+}
 
 // A file past the size limit is refused before it is read whole; so is one that cannot be read.
 TEST(HostileRecording, HugeAndUnreadableFilesAreRefused) {

@@ -53,7 +53,7 @@ struct FileStart {
 
 // The file operations that reach the system while the game runs (its input file is read
 // once at the start, as FileStart keeps it): the save's open and its close, which commits it.
-enum class FileOperation { OpenOutput, CloseFile };
+enum class FileOperation : uint8_t { OpenOutput, CloseFile };
 
 // What a recording stands between the game's file operations and the files: a recorder notes
 // each failure the game saw, and a replayer gives the recorded failure in place of the

@@ -1,6 +1,7 @@
 #include "platform/record/checkpoint_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -96,20 +97,40 @@ std::vector<std::string> CheckpointValues(const nlohmann::ordered_json& state) {
     return values;
 }
 
-std::optional<std::string> CheckpointDifference(const Checkpoint& recorded, const nlohmann::ordered_json& replayed) {
+void ExpandCheckpoint(std::vector<std::string>& values, const Checkpoint& checkpoint) {
+    std::vector<std::string> expanded;
+    const std::string_view line = checkpoint.values;
+    for (std::size_t start = 0; start <= line.size();) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        const std::string_view word = line.substr(start, end - start);
+        start = end + 1;
+        if (!word.starts_with('=')) {
+            expanded.emplace_back(word);
+            continue;
+        }
+        std::size_t run = 0;
+        std::from_chars(word.data() + 1, word.data() + word.size(), run);
+        const auto from = values.begin() + static_cast<std::ptrdiff_t>(expanded.size());
+        expanded.insert(expanded.end(), from, from + static_cast<std::ptrdiff_t>(run));
+    }
+    values = std::move(expanded);
+}
+
+std::optional<std::string> CheckpointDifference(const std::vector<std::string>& recorded,
+                                                const nlohmann::ordered_json& replayed) {
     const std::vector<std::string> values = CheckpointValues(replayed);
     std::size_t i = 0;
     for (const auto& [name, value] : replayed.items()) {
-        if (i >= recorded.values.size())
-            return "the recording holds " + std::to_string(recorded.values.size()) + " values, the replay " +
+        if (i >= recorded.size())
+            return "the recording holds " + std::to_string(recorded.size()) + " values, the replay " +
                    std::to_string(values.size());
-        if (recorded.values[i] != values[i])
-            return Escaped(name) + " was " + ShownRecordedValue(recorded.values[i], value) + ", the replay has " +
+        if (recorded[i] != values[i])
+            return Escaped(name) + " was " + ShownRecordedValue(recorded[i], value) + ", the replay has " +
                    Shown(value);
         ++i;
     }
-    if (recorded.values.size() != values.size())
-        return "the recording holds " + std::to_string(recorded.values.size()) + " values, the replay " +
+    if (recorded.size() != values.size())
+        return "the recording holds " + std::to_string(recorded.size()) + " values, the replay " +
                std::to_string(values.size());
     return std::nullopt;
 }

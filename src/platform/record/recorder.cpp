@@ -65,7 +65,7 @@ void Recorder::WaitForInput() {
 void Recorder::PushKey(const std::string& key) {
     ++presses_;
     RecordedEvent event{RecordedEvent::Kind::Key};
-    event.key = key;
+    event.text = key;
     Write(event);
     Input().PushKey(key);
 }
@@ -135,7 +135,7 @@ void Recorder::Failed(FileOperation operation, const PlatformError& error) {
     RecordedEvent event{RecordedEvent::Kind::FileFailed};
     event.operation = operation;
     event.error = error.code();
-    event.where = error.where();
+    event.text = error.where();
     Write(event);
 }
 

@@ -50,7 +50,7 @@ void Replayer::CallStarted() {
 
 void Replayer::Deliver(const RecordedEvent& e) {
     switch (e.kind) {
-    case RecordedEvent::Kind::Key: Input().PushKey(e.key); break;
+    case RecordedEvent::Kind::Key: Input().PushKey(e.text); break;
     case RecordedEvent::Kind::Move: Input().MovePointer(e.x, e.y); break;
     case RecordedEvent::Kind::Press: Input().PressButtons(e.buttons); break;
     case RecordedEvent::Kind::Release: Input().ReleaseButtons(e.buttons); break;
@@ -75,8 +75,8 @@ std::string Replayer::Describe(std::size_t first, std::size_t& used) const {
     used = 1;
     switch (e.kind) {
     case RecordedEvent::Kind::Key: {
-        const std::string name = KeyName(e.key);
-        return "key " + (name.empty() ? Escaped(e.key) : name);
+        const std::string name = KeyName(e.text);
+        return "key " + (name.empty() ? Escaped(e.text) : name);
     }
     case RecordedEvent::Kind::Move:
         if (first + 2 < events.size() && events[first + 1].kind == RecordedEvent::Kind::Press &&
@@ -141,7 +141,7 @@ std::optional<PlatformError> Replayer::RecordedFailure(FileOperation operation) 
     const RecordedEvent& e = recording_.events[next_];
     if (e.kind != RecordedEvent::Kind::FileFailed || e.call != Calls() || e.operation != operation) return std::nullopt;
     ++next_;
-    return PlatformError(e.error, e.where);
+    return PlatformError(e.error, e.text);
 }
 
 void Replayer::Failed(FileOperation, const PlatformError& error) {
@@ -161,11 +161,12 @@ void Replayer::Quit() { Check(); }
 void Replayer::Check() {
     if (difference_ || next_checkpoint_ == recording_.checkpoints.size()) return;
     const Checkpoint& recorded = recording_.checkpoints[next_checkpoint_++];
+    ExpandCheckpoint(recorded_values_, recorded);
     const std::string game = "game " + std::to_string(games_) + ": ";
     if (recorded.games != games_) {
         difference_ = game + "the recording has the checkpoint of game " + std::to_string(recorded.games) + " here";
     } else if (const auto difference = CheckpointDifference(
-                   recorded, CheckpointState(Core().CurrentPage(), options_.game_fields, kCheckpointHashDigits))) {
+                   recorded_values_, CheckpointState(Core().CurrentPage(), options_.game_fields, kCheckpointHashDigits))) {
         difference_ = game + *difference;
     }
 }

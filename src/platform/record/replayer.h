@@ -100,6 +100,7 @@ private:
     Options options_;
     std::size_t next_ = 0;  // the next event to deliver
     std::size_t next_checkpoint_ = 0;
+    std::vector<std::string> recorded_values_;  // those of the last checkpoint checked
     int64_t games_ = 0;
     std::optional<std::string> difference_;  // at the first checkpoint that differs
     std::optional<PlatformError> unrecorded_failure_;
