@@ -3,9 +3,11 @@
 // backend keeps the clock, shows the page and sounds the tones (the headless one on its
 // virtual clock, the window in real time); the replayer counts the core's backend calls as
 // the recorder did and delivers each recorded event in the call it came in, at its recorded
-// time, and answers each clock read with the recorded value; at the end of every game, and at
-// a Quit, it checks the state against the recording's next checkpoint. Input from the wrapped
-// backend (a key or a click in the window) stops the replay.
+// time, answers each clock read with the recorded value and gives each recorded failure of a
+// file operation in its place; at the end of every game, and at a Quit, it checks the state
+// against the recording's next checkpoint. Past the last line of a recording without an end
+// line it stops where the recorded run's next value would be needed, never making one up.
+// Input from the wrapped backend (a key or a click in the window) stops the replay.
 #include <cstdint>
 #include <functional>
 #include <optional>
