@@ -54,6 +54,7 @@ void Replay(const keno::Recording& recording) {
     keno::PlatformSetup setup{recording.setup.vga, recording.setup.mouse, keno::fuzz::WorkDirectory()};
     keno::PlatformRun<keno::Backend&> session(setup, replayer);
     session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
+    session.platform.file_outcomes = &replayer;
     const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (outcome.exit_code != 0 && outcome.exit_code != 255) keno::fuzz::Broken("an exit status of no run");
     if (outcome.ended == keno::RunEnd::Quit) replayer.Quit();

@@ -199,7 +199,11 @@ std::string NamesOf(Group group) {
 // no right to write there. Leaves nothing behind that was not there before.
 // Departure: a symbolic link is checked, and later written, through to the file it names,
 // even one that does not exist yet; the link itself is never removed or replaced.
-void CheckWritable(const char* option, const fs::path& file) {
+// A `numbered` output (the recording) never writes over a file that exists: it takes the next
+// free name when it is made. So a file there is not tried, and one that another run makes in
+// the moment of the check (the check's own file, or its recording) is left to it, so that
+// runs started at once each get a name of their own.
+void CheckWritable(const char* option, const fs::path& file, bool numbered) {
     auto refuse = [&](const std::string& why) {
         throw UsageError{std::string("cannot write ") + option + " " + file.string() + ": " + why};
     };
@@ -211,7 +215,9 @@ void CheckWritable(const char* option, const fs::path& file) {
     // A pipe or a device is taken as it is: opening it here could block or consume it.
     if (fs::exists(status) && !fs::is_regular_file(status)) return;
     const bool made = !fs::exists(status);
+    if (numbered && !made) return;
     const int fd = ::open(target.c_str(), O_WRONLY | (made ? O_CREAT | O_EXCL : 0) | O_CLOEXEC, 0666);
+    if (fd < 0 && numbered && errno == EEXIST) return;
     if (fd < 0) refuse(std::generic_category().message(errno));
     ::close(fd);
     if (made) ::unlink(target.c_str());
@@ -331,7 +337,7 @@ void CheckPaths(const Options& o) {
         files.push_back({std::string(option) + " " + file->string(), *file});
     }
     for (const auto& [option, file] : outputs)
-        if (file) CheckWritable(option, *file);
+        if (file) CheckWritable(option, *file, &file == &o.record);
 }
 
 }  // namespace

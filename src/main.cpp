@@ -78,19 +78,24 @@ private:
 };
 
 // Runs the game on `session` (the session around the device's backend) in a platform of its
-// own, recorded into o.record when asked: the recorder stands above the session, so that the
-// recording holds the keys the session typed as the device's. `finish` sees the run's end
+// own, recorded into o.record when asked, under a name that is none of the run's other outputs
+// (`script_outputs` those of a script's lines): the recorder stands above the session, so that
+// the recording holds the keys the session typed as the device's. `finish` sees the run's end
 // before the platform goes.
 using Finish = std::function<void(const keno::RunOutcome&)>;
 int RunLive(keno::SessionBackend& session, const Options& o, const keno::PlatformSetup& setup,
-            const Finish& finish = {}) {
+            const Finish& finish = {}, const std::vector<keno::ScriptOutput>& script_outputs = {}) {
     if (!o.record) {
         keno::PlatformRun<keno::Backend&> run(setup, session);
         const keno::RunOutcome outcome = keno::RunGameToEnd();
         if (finish) finish(outcome);
         return outcome.exit_code;
     }
-    keno::FileSink sink(*o.record);
+    std::vector<std::filesystem::path> taken;
+    for (const auto& output : {o.screenshot, o.state, o.trace, o.stats})
+        if (output) taken.push_back(*output);
+    for (const keno::ScriptOutput& output : script_outputs) taken.push_back(output.file);
+    keno::FileSink sink(*o.record, taken);
     if (sink.Path() != *o.record)
         Say(o.record->string() + " exists; recording to " + sink.Path().string());
     return keno::RunRecorded(session, sink, setup, finish).exit_code;
@@ -113,7 +118,7 @@ int RunHeadless(const Options& o) {
     return RunLive(session, o, o.setup, [&](const keno::RunOutcome& outcome) {
         headless.Finish(keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error, o.state, o.screenshot);
         stats.Write();
-    });
+    }, outputs);
 }
 
 // Where there is no display the game runs on the terminal, its graphics mode switch failing.
@@ -140,16 +145,24 @@ int RunDesktop(const Options& o) {
 // The verdict of a replay that agreed with its recording as far as the recording goes.
 std::string Agreement(const keno::Replayer& replayer) {
     if (replayer.RecordedRunEnded()) return "the replay matches the recording";
-    if (replayer.Checked() == 0) return "the recording ends before its first checkpoint: nothing could be checked";
+    const std::optional<keno::Replayer::GameCut> cut = replayer.CutDuringGame();
+    const std::string during =
+        cut ? "the recording ends during game " + std::to_string(cut->game) + ", after " +
+                  std::to_string(cut->inputs) + " of its inputs"
+            : "";
+    if (replayer.Checked() == 0)
+        return (cut ? during + ", " : "the recording ends ") + "before its first checkpoint: nothing could be checked";
     // A checkpoint of no game is that of a Quit before the first game.
     const int64_t games = replayer.CheckedGames();
     return "the replay matches the recording up to " + (games == 0 ? "its Quit" : "game " + std::to_string(games)) +
-           " (the recording ends there)";
+           (cut ? "; " + during : " (the recording ends there)");
 }
 
 // Plays a recording back on `backend`, the picks file as the recording found it, and says how
 // far the replay agrees with the recording. Without --dir the game's folder is a temporary one
-// holding the recording's picks, so that a replay never reads or writes the player's own.
+// holding the recording's picks, so that a replay never reads or writes the player's own. The
+// verdict is said even when an output of the replay (its state, its screenshot) cannot be
+// written; that failure is then its exit status, as the caller misses what it asked for.
 int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Options& o,
            keno::Replayer::Options replay, const Finish& finish = {}) {
     keno::PlatformSetup setup = o.setup;
@@ -160,27 +173,47 @@ int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Op
         folder.emplace();
         setup.directory = folder->Path();
         if (recording.setup.picks.kind == keno::FileStart::Kind::Bytes)
-            keno::WriteOutputFile(folder->Path() / keno::kPicksFile, "picks file", recording.setup.picks.bytes);
+            folder->Write(keno::kPicksFile, recording.setup.picks.bytes);
     }
     replay.game_fields = keno::AddGameFields;
     keno::Replayer replayer(backend, recording, std::move(replay));
     keno::PlatformRun<keno::Backend&> session(setup, replayer);
     session.platform.files.PresetInput(keno::kPicksFile, recording.setup.picks);
+    session.platform.file_outcomes = &replayer;
     const keno::RunOutcome outcome = keno::RunGameToEnd();
     if (outcome.ended == keno::RunEnd::Quit) replayer.Quit();
-    if (finish) finish(outcome);
-    if (replayer.Stopped()) {
-        Say("replay stopped");
-        return ToInt(ExitStatus::Ok);
+    std::optional<keno::OutputError> unwritten;
+    try {
+        if (finish) finish(outcome);
+    } catch (const keno::OutputError& e) {
+        unwritten = e;
     }
-    const std::optional<std::string> difference = replayer.Difference(keno::FinalDigest(
-        session.platform.page, keno::AddGameFields, keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error));
-    if (difference) {
-        Say("the replay differs from the recording: " + *difference);
-        return ToInt(ExitStatus::Mismatch);
+    // A save that failed in the replay alone failed for the machine's sake: the replay could
+    // not go on as recorded, and says so rather than blame the recording.
+    if (const std::optional<keno::PlatformError>& failure = replayer.UnrecordedFailure()) {
+        const std::string folder_name =
+            folder ? "its temporary folder in " + folder->Base().string() : o.setup.directory.string();
+        throw keno::ResourceError("the replay cannot save in " + folder_name + ": " +
+                                  (failure->cause().empty() ? failure->what() : failure->cause()) +
+                                  "; the recorded run's save did not fail, so the replay stops short of the recording");
     }
-    Say(Agreement(replayer));
-    return replayer.RecordedRunEnded() ? outcome.exit_code : ToInt(ExitStatus::Ok);
+    const int status = [&] {
+        if (replayer.Stopped()) {
+            Say("replay stopped");
+            return ToInt(ExitStatus::Ok);
+        }
+        const std::optional<std::string> difference =
+            replayer.Difference(keno::FinalDigest(session.platform.page, keno::AddGameFields,
+                                                  keno::RunEndName(outcome.ended), outcome.exit_code, outcome.error));
+        if (difference) {
+            Say("the replay differs from the recording: " + *difference);
+            return ToInt(ExitStatus::Mismatch);
+        }
+        Say(Agreement(replayer));
+        return replayer.RecordedRunEnded() ? outcome.exit_code : ToInt(ExitStatus::Ok);
+    }();
+    if (unwritten) throw *unwritten;
+    return status;
 }
 
 // The session stands below the replayer, as it stood below the recorder, and hears the ends

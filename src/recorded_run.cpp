@@ -17,6 +17,7 @@ RunOutcome RunRecorded(Backend& backend, RecordingSink& sink, const PlatformSetu
     Recorder recorder(backend, sink, {setup.mouse, setup.vga, picks, 0}, AddGameFields);
     PlatformRun<Backend&> session(setup, recorder);
     session.platform.files.PresetInput(kPicksFile, picks);
+    session.platform.file_outcomes = &recorder;
     const RunOutcome outcome = RunGameToEnd();
     if (outcome.ended == RunEnd::Quit) recorder.Quit();
     recorder.Finish(FinalDigest(session.platform.page, AddGameFields, RunEndName(outcome.ended), outcome.exit_code,

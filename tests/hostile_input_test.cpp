@@ -429,7 +429,13 @@ std::vector<HostileCase> Cases() {
              fs::create_directory(s.outside / "dir");
              return std::vector<std::string>{"--script", (s.outside / "dir").string()};
          }),
-         kUsage, "cannot read script"},
+         kUsage, "dir: Is a directory"},
+        {"RecordingIsADirectory",
+         [](const Scene& s) {
+             Picks(s, kOld);
+             fs::create_directory(s.game / "saves.krec");
+         },
+         Exactly({"--headless", "--replay", "saves.krec"}), kUsage, "cannot read recording saves.krec: Is a directory"},
         {"ScriptWithoutEnd", OldPicks(),
          Run([](const Scene&) { return std::vector<std::string>{"--script", "/dev/zero"}; }), kUsage,
          "script /dev/zero is longer than 67108864 bytes"},

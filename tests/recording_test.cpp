@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "game/run.h"
 #include "harness.h"
@@ -25,6 +27,7 @@
 #include "state/state_dump.h"
 #include "platform/record/checkpoint_values.h"
 #include "platform/record/recording_reader.h"
+#include "platform/record/recording_words.h"
 #include "platform/record/recording_writer.h"
 
 namespace keno {
@@ -69,8 +72,8 @@ TEST(RecordingFormat, ReadsBackWhatItWrote) {
         return e;
     };
     RecordedEvent key = event(RecordedEvent::Kind::Key, 3, 10), extended = event(RecordedEvent::Kind::Key, 3, 10);
-    key.key = "\x1b";
-    extended.key = std::string("\0\x48", 2);
+    key.text = "\x1b";
+    extended.text = std::string("\0\x48", 2);
     RecordedEvent move = event(RecordedEvent::Kind::Move, 9, 500), press = event(RecordedEvent::Kind::Press, 9, 500);
     move.x = -5;
     move.y = 479;
@@ -80,8 +83,7 @@ TEST(RecordingFormat, ReadsBackWhatItWrote) {
     clock.hundredths = 0;
     const RecordedEvent ended = event(RecordedEvent::Kind::Ended, 1'000'000'000'001, 86'400'000'001);
     written.events = {key, extended, move, press, release, clock, ended};
-    written.checkpoints = {{0, {"1", "x", "%"}, 0}, {3, {"1", "x", "2"}, 5}, {3, {"1", "2", "2"}, 5},
-                           {4, {"9", "2", "2"}, 7}};
+    written.checkpoints = {{0, "1 x %", 0}, {3, "=2 2", 5}, {3, "=1 2 =1", 5}, {4, "9 =2", 7}};
     written.end = nlohmann::ordered_json{{"ended", "quit"}, {"credits", 7}};
 
     for (const FileStart& picks : {FileStart{FileStart::Kind::Absent},
@@ -94,10 +96,21 @@ TEST(RecordingFormat, ReadsBackWhatItWrote) {
         EXPECT_EQ(read.events, written.events) << text;
         EXPECT_EQ(read.checkpoints, written.checkpoints) << text;
         EXPECT_EQ(read.end, written.end);
-        // Values as the checkpoint before are written as runs.
-        EXPECT_NE(text.find("\ng 0 1 x %\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\ng 3 =2 2\ng 3 =1 2 =1\n"), std::string::npos) << text;
-        EXPECT_NE(text.find("\ng 4 9 =2\nend "), std::string::npos) << text;
+    }
+    // Values as the checkpoint before are written as runs, and expanded back from them.
+    const std::vector<std::vector<std::string>> values = {
+        {"1", "x", "%"}, {"1", "x", "2"}, {"1", "2", "2"}, {"9", "2", "2"}};
+    MemorySink sink;
+    RecordingWriter writer(sink, written.setup);
+    for (std::size_t i = 0; i < values.size(); ++i) writer.Check(written.checkpoints[i].games, values[i]);
+    const Recording read = ParseRecording(sink.Bytes());
+    ASSERT_EQ(read.checkpoints.size(), values.size());
+    std::vector<std::string> expanded;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(read.checkpoints[i].values, written.checkpoints[i].values) << sink.Bytes();
+        ExpandCheckpoint(expanded, read.checkpoints[i]);
+        EXPECT_EQ(expanded, values[i]) << i;
     }
 }
 
@@ -113,7 +126,7 @@ TEST(RecordingFormat, CheckpointValuesAreOneWordEach) {
                                           {"page", "a65769fd"}};
     EXPECT_EQ(CheckpointValues(state), (std::vector<std::string>{"-2", "Press%20a%20Key%20%3d%20100%25%20%e2%96%91",
                                                                  "2d2600ff", "[-1,300]", "%", "[]", "a65769fd"}));
-    Checkpoint recorded{2, CheckpointValues(state)};
+    std::vector<std::string> recorded = CheckpointValues(state);
     EXPECT_EQ(CheckpointDifference(recorded, state), std::nullopt);
     nlohmann::ordered_json replayed = state;
     replayed["draws"][1] = 39;
@@ -121,9 +134,9 @@ TEST(RecordingFormat, CheckpointValuesAreOneWordEach) {
     replayed = state;
     replayed["center_text"] = "Press";
     EXPECT_EQ(CheckpointDifference(recorded, replayed),
-              "center_text was \"Press a Key = 100% \u2591\", the replay has \"Press\"");
+              "center_text was \"Press a Key = 100% \\xe2\\x96\\x91\", the replay has \"Press\"");
     replayed["more"] = 1;
-    recorded.values[1] = "Press";
+    recorded[1] = "Press";
     EXPECT_EQ(CheckpointDifference(recorded, replayed), "the recording holds 7 values, the replay 8");
 }
 
@@ -147,6 +160,57 @@ TEST(RecordingFile, AnExistingFileIsKeptAndTheNextFreeNumberedNameTaken) {
     EXPECT_EQ(ReadFile(dir / "run.krec"), "mine");
     EXPECT_EQ(ReadFile(dir / "run-2.krec"), "mine too");
     EXPECT_EQ(ReadFile(dir / "run-3.krec").substr(0, 17), "keno recording 2\n");
+}
+
+// The numbered name skips every other output of the run, the script's lines among them: the
+// state, the screenshots and the recording all stay whole.
+TEST(RecordingFile, TheNumberedNameIsNoOtherOutputsName) {
+    TempDir dir;
+    WriteFile(dir / "out.krec", "mine");
+    WriteFile(dir / "script.txt", "key x\nscreenshot out-4.krec\nkey 1\n");
+    const ProgramRun run = Keno(dir, {"--headless", "--script", "script.txt", "--record", "out.krec", "--state",
+                                      "out-2.krec", "--screenshot", "out-3.krec"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("out.krec exists; recording to out-5.krec"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(dir / "out.krec"), "mine");
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "out-2.krec"))["ended"], "script");
+    for (const char* png : {"out-3.krec", "out-4.krec"}) EXPECT_EQ(ReadFile(dir / png).substr(1, 3), "PNG") << png;
+    EXPECT_EQ(ReadFile(dir / "out-5.krec").substr(0, 17), "keno recording 2\n");
+}
+
+// Runs started at once with one --record name each take a name of their own, however they
+// interleave: none is refused and no two share a file.
+TEST(RecordingFile, RunsStartedAtOnceEachTakeANameOfTheirOwn) {
+    constexpr int kRuns = 40;
+    TempDir dir;
+    std::vector<pid_t> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(dir.path().c_str()) != 0) _exit(126);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(KENO_BINARY, KENO_BINARY, "--headless", "--script", "/dev/null", "--record", "same.krec",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        runs.push_back(pid);
+    }
+    for (const pid_t pid : runs) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        names.insert(entry.path().filename().string());
+        EXPECT_EQ(ReadFile(entry.path()).substr(0, 17), "keno recording 2\n") << entry.path();
+        EXPECT_NE(ReadFile(entry.path()).find("\nend {"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(kRuns));
+    EXPECT_TRUE(names.contains("same.krec"));
 }
 
 // The size grows with inputs, clock reads and games only: an hour idle in a menu adds no line
@@ -291,14 +355,26 @@ const VerdictCase kVerdicts[] = {
     {"CutInTheThirdGame", [](const std::string& r) { return CutAfterLine(r, "g 2 ", 3); }, 0,
      "keno: the replay matches the recording up to game 2 (the recording ends there)\n"},
     {"CutInTheThirdCheckpoint", [](const std::string& r) { return r.substr(0, r.find("\ng 3 ") + 9); }, 0,
-     "keno: the replay matches the recording up to game 2 (the recording ends there)\n"},
+     "keno: the replay matches the recording up to game 2; the recording ends during game 3, after 1 of its inputs\n"},
     {"CutBeforeTheEnd", [](const std::string& r) { return r.substr(0, r.rfind("end {") + 40); }, 0,
      "keno: the replay matches the recording up to game 3 (the recording ends there)\n"},
     {"CutInTheFirstGame", [](const std::string& r) { return r.substr(0, r.find("\ng 1 ")); }, 0,
-     "keno: the recording ends before its first checkpoint: nothing could be checked\n"},
+     "keno: the recording ends during game 1, after 3 of its inputs, before its first checkpoint: nothing could be "
+     "checked\n"},
     {"VersionOne", VersionOne, 0, "keno: the replay matches the recording\n"},
     {"VersionOneCut", [](const std::string& r) { return VersionOne(r.substr(0, r.rfind("end {"))); }, 0,
      "keno: the recording ends before its first checkpoint: nothing could be checked\n"},
+    // Terminal codes in a recorded value or an end line's name are echoed escaped.
+    {"TerminalCodesInACheckpoint",
+     [](const std::string& r) {
+         return std::regex_replace(r, std::regex("\ng 3 =2 [0-9]+ "), "\ng 3 =2 %1b]0;PWNED%07%1b[2J ");
+     },
+     4, "keno: the replay differs from the recording: game 3: cell_number was \\x1b]0;PWNED\\x07\\x1b[2J, the replay has "},
+    {"TerminalCodesInAnEndName",
+     [](const std::string& r) {
+         return std::regex_replace(r, std::regex("\"credits\":"), "\"\\u001b]0;PWNED\\u0007credits\":");
+     },
+     4, "keno: the replay differs from the recording: at the end: \\x1b]0;PWNED\\x07credits was "},
     // An event ever so many calls ahead: the replay waits for it a while, then stops with it left.
     {"GoneAstray",
      [](const std::string& r) {
@@ -331,11 +407,213 @@ TEST_P(RecordingVerdict, SaysHowFarTheReplayAgrees) {
     const ProgramRun run = Keno(dir, {"--headless", "--replay", "session.krec", "--state", "s.json"});
     EXPECT_EQ(run.status, c.status) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dir / "s.json"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RecordingVerdict, testing::ValuesIn(kVerdicts),
                          [](const testing::TestParamInfo<VerdictCase>& info) { return std::string(info.param.name); });
+
+// Cut in the third game, a recording replays no further than it holds: without the clock
+// read the draw does not start, with it the draw stops after its first seed (the recorded run
+// may have read another value next), and cut in the middle of the reveal the replay shows the
+// numbers revealed by the time of the last line. No tone of the trace starts after that time.
+struct GameCutCase {
+    const char* name;
+    std::size_t lines_after_game_two;  // the lines kept after game 2's checkpoint
+    const char* more;                  // a line after them
+    int64_t credits, slot_index;
+    int game_three_draws;  // the numbers of game 3's draw drawn by the stop
+    const char* message;
+};
+void PrintTo(const GameCutCase& c, std::ostream* out) { *out << c.name; }
+
+const GameCutCase kGameCuts[] = {
+    {"AfterTheStartKey", 1, "", 195, 20, 0, "up to game 2; the recording ends during game 3, after 1 of its inputs\n"},
+    {"AfterTheClockRead", 2, "", 195, 20, 1, "up to game 2; the recording ends during game 3, after 1 of its inputs\n"},
+    // A pointer move recorded 1.5 s after the draw, as the window records one.
+    {"MidReveal", 2, "60 1500000 m 300 300\n", 192, 4, 20,
+     "up to game 2; the recording ends during game 3, after 2 of its inputs\n"},
+};
+
+class RecordingCutInAGame : public testing::TestWithParam<GameCutCase> {};
+
+TEST_P(RecordingCutInAGame, StopsWhereTheRecordingEnds) {
+    const GameCutCase& c = GetParam();
+    TempDir dir;
+    const std::string whole = Record(dir, kThreeGames);
+    // The draws of games 2 and 3, as their checkpoints hold them (the eighth value).
+    const Recording recorded = ParseRecording(whole);
+    std::vector<std::string> values;
+    std::string game_two, game_three;
+    for (std::size_t i = 0; i < 3; ++i) {
+        ExpandCheckpoint(values, recorded.checkpoints[i]);
+        (i == 1 ? game_two : game_three) = *BytesFromHex(values[7]);
+    }
+    std::string cut = whole.substr(0, whole.find("\ng 2 ") + 1);
+    for (std::size_t line = 0; line <= c.lines_after_game_two; ++line)
+        cut = whole.substr(0, whole.find('\n', cut.size()) + 1);
+    cut += c.more;
+    WriteFile(dir / "cut.krec", cut);
+    const ProgramRun run =
+        Keno(dir, {"--headless", "--replay", "cut.krec", "--state", "s.json", "--trace", "t.jsonl"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("keno: the replay matches the recording " + std::string(c.message)), std::string::npos)
+        << run.output;
+    const auto state = nlohmann::json::parse(ReadFile(dir / "s.json"));
+    EXPECT_EQ(state["ended"], "script");
+    EXPECT_EQ(state["credits"], c.credits);
+    EXPECT_EQ(state["slot_index"], c.slot_index);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(state["draws"][i], static_cast<unsigned char>((i < c.game_three_draws ? game_three : game_two)[i])) << i;
+    const int64_t last_line_us = ParseRecording(cut).events.back().t_us;
+    for (const std::string& line : Lines(ReadFile(dir / "t.jsonl")))
+        EXPECT_LE(nlohmann::json::parse(line)["t_us"].get<int64_t>(), last_line_us) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordingCutInAGame, testing::ValuesIn(kGameCuts),
+                         [](const testing::TestParamInfo<GameCutCase>& info) { return std::string(info.param.name); });
+
+// A session whose save failed, as a player reports it: the picks file has a second hard
+// link, or the disk is full. The recording holds the failure the game saw, where it saw it,
+// and the replay, in a folder where the save would succeed, gives the same failure at the
+// same point: the same report, the same end, and a replay that matches.
+struct FailedSaveCase {
+    const char* name;
+    std::function<void(const TempDir&)> prepare;
+    std::function<void()> before_exec;
+    const char* error;
+    std::string line;  // the recording's line of the failure, from its kind on
+};
+void PrintTo(const FailedSaveCase& c, std::ostream* out) { *out << c.name; }
+
+const FailedSaveCase kFailedSaves[] = {
+    {"SecondHardLink",
+     [](const TempDir& dir) {
+         WriteFile(dir / "DUDE10.DAT", "7\r\n0\r\n");
+         std::filesystem::create_hard_link(dir / "DUDE10.DAT", dir / "SHARED.DAT");
+     },
+     {}, "Path/File access error", "f open path " + HexBytes("OpenOutput: DUDE10.DAT has other hard links")},
+    {"FullDisk", [](const TempDir& dir) { WriteFile(dir / "DUDE10.DAT", "7\r\n0\r\n"); },
+     [] {
+         setenv("LD_PRELOAD", KENO_FULL_DISK, 1);
+         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+         setenv("KENO_TEST_FULL_DISK", "1", 1);
+     },
+     "Disk full", "f close disk " + HexBytes("CloseFile")},
+};
+
+class RecordingOfAFailedSave : public testing::TestWithParam<FailedSaveCase> {};
+
+TEST_P(RecordingOfAFailedSave, ReplaysTheFailureAndMatches) {
+    const FailedSaveCase& c = GetParam();
+    TempDir played, dir;
+    c.prepare(played);
+    // Picks 9 and 33 by keyboard, which saves them; the report takes the Enter after them.
+    WriteFile(played / "script.txt", "key x\nkey 1\nkey E\nkey k\ntype 9\nkey Enter\ntype 33\nkey Enter\nkey Enter\nkey x\n");
+    const ProgramRun recorded = test::RunProgram(
+        played.path(),
+        {KENO_BINARY, "--headless", "--script", "script.txt", "--record", "s.krec", "--state", "s.json"},
+        c.before_exec);
+    ASSERT_EQ(recorded.status, 255) << recorded.output;
+    const auto state = nlohmann::json::parse(ReadFile(played / "s.json"));
+    EXPECT_EQ(state["error"].get<std::string>().find(c.error), 0u) << state["error"];
+    const std::string recording = ReadFile(played / "s.krec");
+    EXPECT_NE(recording.find(" " + c.line + "\n"), std::string::npos) << recording;
+
+    WriteFile(dir / "s.krec", recording);
+    const ProgramRun replay = Keno(dir, {"--headless", "--replay", "s.krec", "--state", "s.json"});
+    EXPECT_EQ(replay.status, 255) << replay.output;
+    EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
+    const auto replayed = nlohmann::json::parse(ReadFile(dir / "s.json"));
+    for (const char* field : {"error", "text", "ink", "picks", "credits"}) EXPECT_EQ(replayed[field], state[field]) << field;
+
+    // Replayed with --dir into a folder where the save succeeds, the picks file stays as the
+    // recorded run left it: the save failed there too.
+    const TempDir saves;
+    WriteFile(saves / "DUDE10.DAT", "5\r\n0\r\n");
+    EXPECT_EQ(Keno(dir, {"--headless", "--replay", "s.krec", "--dir", saves.path().string()}).status, 255);
+    EXPECT_EQ(ReadFile(saves / "DUDE10.DAT"), "5\r\n0\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordingOfAFailedSave, testing::ValuesIn(kFailedSaves),
+                         [](const testing::TestParamInfo<FailedSaveCase>& info) { return std::string(info.param.name); });
+
+// A replay that cannot write its state still says its verdict, then why the state is
+// missing; the output's failure is the exit status.
+TEST_F(RecordingVerdict, IsSaidWhenTheStateCannotBeWritten) {
+    for (const VerdictCase& c : {kVerdicts[0], kVerdicts[1]}) {
+        TempDir dir;
+        WriteFile(dir / "session.krec", c.make(*recording_));
+        const ProgramRun run = Keno(dir, {"--headless", "--replay", "session.krec", "--state", "/dev/full"});
+        EXPECT_EQ(run.status, 3) << c.name << run.output;
+        EXPECT_EQ(run.output.find(c.message), 0u) << c.name << run.output;
+        EXPECT_NE(run.output.find("\nkeno: cannot write state /dev/full: No space left on device\n"), std::string::npos)
+            << c.name << run.output;
+    }
+}
+
+// The replay's temporary folder fails for the machine's sake: full where the replay saves,
+// full before the recording's picks are in it, missing, or a file. Each is said with its
+// cause and the system's temporary folder, never blamed on the recording, exit status 1.
+struct TemporaryFolderCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& tmpdir)> before_exec;  // in the replay
+    const char* message;
+};
+void PrintTo(const TemporaryFolderCase& c, std::ostream* out) { *out << c.name; }
+
+const TemporaryFolderCase kTemporaryFolders[] = {
+    {"FullAtTheSave",
+     [](const std::filesystem::path& tmpdir) {
+         setenv("TMPDIR", tmpdir.c_str(), 1);
+         setenv("LD_PRELOAD", KENO_FULL_DISK, 1);
+         setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+         setenv("KENO_TEST_FULL_DISK", "1", 1);
+     },
+     "keno: the replay cannot save in its temporary folder in TMPDIR: No space left on device; the recorded run's "
+     "save did not fail, so the replay stops short of the recording\n"},
+    {"FullBeforeThePicks",
+     [](const std::filesystem::path& tmpdir) {
+         setenv("TMPDIR", tmpdir.c_str(), 1);
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit limit{};
+         getrlimit(RLIMIT_FSIZE, &limit);
+         limit.rlim_cur = 4;
+         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+     },
+     "keno: cannot write DUDE10.DAT into a temporary folder in TMPDIR: File too large\n"},
+    {"Missing", [](const std::filesystem::path& tmpdir) { setenv("TMPDIR", (tmpdir / "gone").c_str(), 1); },
+     "keno: cannot make a temporary folder in TMPDIR/gone: No such file or directory\n"},
+    {"AFile",
+     [](const std::filesystem::path& tmpdir) {
+         setenv("TMPDIR", (tmpdir / "file").c_str(), 1);
+         WriteFile(tmpdir / "file", "");
+     },
+     "keno: cannot make a temporary folder in TMPDIR/file: Not a directory\n"},
+};
+
+class ReplayTemporaryFolder : public testing::TestWithParam<TemporaryFolderCase> {};
+
+TEST_P(ReplayTemporaryFolder, FailsWithItsCauseAndExitOne) {
+    const TemporaryFolderCase& c = GetParam();
+    TempDir played, dir, tmpdir;
+    WriteFile(played / "DUDE10.DAT", "7\r\n0\r\n");
+    Record(played, "key x\nkey 1\nkey E\nkey k\ntype 9\nkey Enter\ntype 33\nkey Enter\nkey Enter\nkey Q\n");
+    const ProgramRun run =
+        test::RunProgram(dir.path(), {KENO_BINARY, "--headless", "--replay", (played / "session.krec").string()},
+                         [&] { c.before_exec(tmpdir.path()); });
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output, std::regex_replace(c.message, std::regex("TMPDIR"), tmpdir.path().string()));
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(tmpdir.path()), {},
+                            [](const auto& entry) { return entry.path().filename().string().starts_with("keno-"); }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReplayTemporaryFolder, testing::ValuesIn(kTemporaryFolders),
+                         [](const testing::TestParamInfo<TemporaryFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A headless backend that counts the ends of games it hears of.
 class GameEndCounter : public HeadlessBackend {
@@ -466,6 +744,15 @@ const Hostile kHostile[] = {
     {"NegativeStep", kHeader + "-1 0 k 41\n" + kLast, "recording line 6: the calls must be a whole number from 0"},
     {"KeyNotHex", kHeader + "1 0 k zz\n" + kLast, "recording line 6: a key is one character or 00 and a scan code"},
     {"ClockPastMidnight", kHeader + "1 0 c 8640000\n" + kLast, "recording line 6: the clock must be a whole number"},
+    {"FileFailureOfAnOtherOperation", kHeader + "0 0 f read disk 41\n" + kLast,
+     "recording line 6: unknown file operation 'read'"},
+    {"FileFailureOfAnUnknownError", kHeader + "0 0 f close full 41\n" + kLast,
+     "recording line 6: unknown file error 'full'"},
+    {"FileFailureWithoutWhere", kHeader + "0 0 f close disk 4\n" + kLast,
+     "recording line 6: where a file operation failed is 1 to 255 bytes in hex"},
+    {"FileFailureWithoutItsValues", kHeader + "0 0 f close\n" + kLast, "recording line 6: event f takes 3 values"},
+    {"PicksRefusedAsMissing", "keno recording 2\nmouse 1 1 2\nvga 1\nclock 4320000\npicks refused missing\n" + kLast,
+     "recording line 5: unknown refusal 'missing'"},
     {"PicksOfTheWrongLength", "keno recording 2\nmouse 1 1 2\nvga 1\nclock 0\npicks bytes 3 3132\n",
      "recording line 5: the picks file's bytes do not match its length"},
     {"CheckpointInVersionOne", "keno recording 1\nmouse 1 1 2\nvga 1\nclock 0\npicks absent\ng 1 5\n" + kLast,
@@ -527,6 +814,36 @@ INSTANTIATE_TEST_SUITE_P(LastLines, CutRecording,
                                          std::string("end {credits\n"), std::string("end {\"ended\":"),
                                          std::string(4, '\0'), std::string("1 0 k 41\n\0\0\0\0\n", 14)));
 
+// One checkpoint, then runs that repeat it to the file's size limit: the runs are expanded one
+// checkpoint at a time, so the replay keeps within twelve times the file's size of address
+// space (the sanitizers reserve far more than any such limit leaves, so they do not run this).
+// It used to take some 8 GB.
+TEST(HostileRecording, RunsOfCheckpointValuesStayWithinASmallMultipleOfTheFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any address space limit";
+#else
+    TempDir dir;
+    const std::string recorded = Record(dir, kThreeGames);
+    const std::string start = recorded.substr(0, recorded.find('\n', recorded.find("\ng 1 ") + 1) + 1);
+    const std::string run = "g 1 =24\n";
+    {
+        std::ofstream runs(dir / "runs.krec", std::ios::binary);
+        runs << start;
+        for (std::size_t size = start.size(); size + run.size() <= kMaxRecordingBytes; size += run.size()) runs << run;
+    }
+    const ProgramRun replay = test::RunProgram(
+        dir.path(), {KENO_BINARY, "--headless", "--replay", "runs.krec"}, [] {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = 12 * kMaxRecordingBytes;
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        });
+    EXPECT_EQ(replay.status, 4) << replay.output;
+    EXPECT_EQ(replay.output, "keno: the replay differs from the recording: the replay ended before the checkpoint of "
+                             "game 1\n");
+#endif
+}
+
 // A file past the size limit is refused before it is read whole; so is one that cannot be read.
 TEST(HostileRecording, HugeAndUnreadableFilesAreRefused) {
     TempDir dir;
@@ -550,7 +867,8 @@ TEST(HostileRecording, HugeAndUnreadableFilesAreRefused) {
     std::filesystem::create_directory(dir / "folder.krec");
     const ProgramRun folder = Keno(dir, {"--headless", "--replay", "folder.krec", "--state", "s.json"});
     EXPECT_EQ(folder.status, 2) << folder.output;
-    EXPECT_NE(folder.output.find("cannot read recording folder.krec"), std::string::npos) << folder.output;
+    EXPECT_NE(folder.output.find("cannot read recording folder.krec: Is a directory\n"), std::string::npos)
+        << folder.output;
     EXPECT_FALSE(std::filesystem::exists(dir / "s.json"));
 }
 

@@ -20,7 +20,7 @@ const char* ErrorMessage(ErrorCode code) {
     return "Unknown error";
 }
 
-PlatformError::PlatformError(ErrorCode code, std::string where)
-    : std::runtime_error(ErrorMessage(code)), code_(code), where_(std::move(where)) {}
+PlatformError::PlatformError(ErrorCode code, std::string where, std::string cause)
+    : std::runtime_error(ErrorMessage(code)), code_(code), where_(std::move(where)), cause_(std::move(cause)) {}
 
 }  // namespace keno

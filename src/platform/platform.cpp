@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/number_text.h"
+#include "platform/through_outcomes.h"
 
 namespace keno {
 namespace {
@@ -131,7 +132,9 @@ float TimerAt(int64_t hundredths) { return static_cast<float>(hundredths) / 100.
 void SeedRandom(double x) { CurrentPlatform().random.Seed(x); }
 float Random() { return CurrentPlatform().random.Next(); }
 
-void CloseFile(int number) { CurrentPlatform().files.CloseFile(number); }
+void CloseFile(int number) {
+    ThroughOutcomes(FileOperation::CloseFile, [&] { CurrentPlatform().files.CloseFile(number); });
+}
 
 void EndProgram() {
     CurrentPlatform().files.CloseAll();

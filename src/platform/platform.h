@@ -48,6 +48,7 @@ public:
     MouseDriver mouse;
     RandomGenerator random;
     TextFiles files;
+    FileOutcomes* file_outcomes = nullptr;  // a recording's or a replay's, when there is one
     bool vga;
     PaintWatch* paint_watch;
 

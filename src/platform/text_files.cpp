@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <string_view>
 
@@ -37,7 +38,9 @@ ErrorCode CodeForErrno(int err) {
     }
 }
 
-[[noreturn]] void Fail(int err, const std::string& where) { throw PlatformError(CodeForErrno(err), where); }
+[[noreturn]] void Fail(int err, const std::string& where) {
+    throw PlatformError(CodeForErrno(err), where, std::strerror(err));
+}
 
 bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;

@@ -51,6 +51,22 @@ struct FileStart {
     bool operator==(const FileStart&) const = default;
 };
 
+// The file operations that reach the system while the game runs (its input file is read
+// once at the start, as FileStart keeps it): the save's open and its close, which commits it.
+enum class FileOperation : uint8_t { OpenOutput, CloseFile };
+
+// What a recording stands between the game's file operations and the files: a recorder notes
+// each failure the game saw, and a replayer gives the recorded failure in place of the
+// operation at the same point, so that a replay reproduces a failed save.
+class FileOutcomes {
+public:
+    virtual ~FileOutcomes() = default;
+    // The failure recorded for `operation` here, to be raised instead of running it.
+    virtual std::optional<PlatformError> RecordedFailure(FileOperation operation) = 0;
+    // `operation` ran and failed so.
+    virtual void Failed(FileOperation operation, const PlatformError& error) = 0;
+};
+
 class TextFiles {
 public:
     explicit TextFiles(std::filesystem::path directory = ".");

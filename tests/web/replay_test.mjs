@@ -2,7 +2,8 @@
 // Erase and picking by keys begun (the pointer hidden); the page's recording so far is
 // downloaded and replayed by the game binary headless. The replay's screenshot equals the
 // canvas, pixel for pixel: the browser backend runs the game exactly as the headless one. A
-// recording downloaded in the middle of the third game is checked up to the second.
+// recording downloaded in the middle of the third game is checked up to the second, and its
+// replay stops in the third where the recording ends.
 //   node replay_test.mjs WEB_FOLDER KENO_BINARY
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { spawnSync } from "node:child_process";
@@ -51,7 +52,7 @@ try {
   writeFileSync(file, Buffer.from(midGame.recording));
   const cut = spawnSync(keno, ["--headless", "--replay", file], { cwd: dir, encoding: "utf8" });
   check(cut.status === 0, `the mid-game replay exited ${cut.status}: ${cut.stderr}`);
-  check(cut.stderr.includes("the replay matches the recording up to game 2 (the recording ends there)"),
+  check(cut.stderr.includes("the replay matches the recording up to game 2; the recording ends during game 3"),
         `the mid-game replay said: ${cut.stderr}`);
   console.log(`downloaded in the middle of the third game (${midGame.recording.length} bytes): ${cut.stderr.trim()}`);
 } finally {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -87,15 +88,20 @@ void OutputFile::Close() {
 // A write that fails says why ("No space left on device").
 void OutputFile::Fail() const {
     const int error = errno;
-    throw OutputError(error != 0 ? message_ + ": " + std::strerror(error) : message_);
+    if (error == 0) throw OutputError(message_);
+    throw OutputError(message_ + ": " + std::strerror(error), std::strerror(error));
 }
 
-OutputFile OutputFile::CreateNumbered(const std::filesystem::path& file, const std::string& what) {
+OutputFile OutputFile::CreateNumbered(const std::filesystem::path& file, const std::string& what,
+                                      const std::vector<std::filesystem::path>& taken) {
     if (IsDevice(file)) return OutputFile(file, what, OpenForWriting(file, 0));
     const std::string stem = file.stem().string(), extension = file.extension().string();
     std::filesystem::path name = file, made = FileToMake(file);
     for (int n = 2;; ++n) {
-        const int fd = OpenForWriting(made, O_EXCL);
+        // Another output's name counts as one that exists.
+        const bool other = std::any_of(taken.begin(), taken.end(),
+                                       [&](const std::filesystem::path& t) { return SameFile(made, t); });
+        const int fd = other ? (errno = EEXIST, -1) : OpenForWriting(made, O_EXCL);
         if (fd >= 0 || errno != EEXIST || n > kMaxNumbered) {
             OutputFile out(name, what, fd);
             out.made_ = made;

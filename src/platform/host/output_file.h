@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace keno {
 
@@ -28,9 +29,11 @@ public:
     // A new file, never one that exists: `file` itself, or else the first free numbered name
     // beside it (STEM-2.EXT, STEM-3.EXT... up to STEM-9999.EXT), taken by the creation itself,
     // so that two games writing into one folder at the same moment never share a file. A
-    // device, a FIFO or a pipe (`/dev/fd/N`) holds no file to keep and is written as it is; a
-    // link to a missing file is written through, making the file it names.
-    static OutputFile CreateNumbered(const std::filesystem::path& file, const std::string& what);
+    // numbered name that is one of `taken` (the run's other outputs, which may not exist yet)
+    // is skipped. A device, a FIFO or a pipe (`/dev/fd/N`) holds no file to keep and is
+    // written as it is; a link to a missing file is written through, making the file it names.
+    static OutputFile CreateNumbered(const std::filesystem::path& file, const std::string& what,
+                                     const std::vector<std::filesystem::path>& taken = {});
     // The name the file got.
     const std::filesystem::path& Path() const { return path_; }
     // Removes the file if it was made here by CreateNumbered (a device is left as it is):

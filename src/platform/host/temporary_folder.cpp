@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/error.h"
+#include "platform/host/output_file.h"
 
 namespace keno {
 
@@ -21,11 +22,20 @@ std::filesystem::path SystemTemporaryFolder() {
 
 TemporaryFolder::TemporaryFolder() : TemporaryFolder(SystemTemporaryFolder()) {}
 
-TemporaryFolder::TemporaryFolder(const std::filesystem::path& base) {
+TemporaryFolder::TemporaryFolder(const std::filesystem::path& base) : base_(base) {
     std::string name = base.string() + "/keno-XXXXXX";
     if (!::mkdtemp(name.data()))
-        throw OutputError("cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno));
+        throw ResourceError("cannot make a temporary folder in " + base.string() + ": " + std::strerror(errno));
     path_ = name;
+}
+
+void TemporaryFolder::Write(const std::string& name, std::string_view bytes) const {
+    try {
+        WriteOutputFile(path_ / name, name, bytes);
+    } catch (const OutputError& e) {
+        throw ResourceError("cannot write " + name + " into a temporary folder in " + base_.string() + ": " +
+                            (e.cause().empty() ? "the write failed" : e.cause()));
+    }
 }
 
 TemporaryFolder::~TemporaryFolder() {

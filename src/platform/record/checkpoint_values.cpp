@@ -1,9 +1,11 @@
 #include "platform/record/checkpoint_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/host/escaped.h"
 #include "platform/record/recording_words.h"
 
 namespace keno {
@@ -11,8 +13,10 @@ namespace {
 
 constexpr std::size_t kShownLength = 60;  // a value longer than this is shown cut, with "..."
 
+// A value as a verdict echoes it: cut short, and escaped as every message is, since a
+// recording's values and names may hold terminal codes.
 std::string CutToShow(const std::string& text) {
-    return text.size() <= kShownLength ? text : text.substr(0, kShownLength - 3) + "...";
+    return Escaped(text.size() <= kShownLength ? text : text.substr(0, kShownLength - 3) + "...");
 }
 
 std::string Shown(const nlohmann::ordered_json& value) {
@@ -93,19 +97,40 @@ std::vector<std::string> CheckpointValues(const nlohmann::ordered_json& state) {
     return values;
 }
 
-std::optional<std::string> CheckpointDifference(const Checkpoint& recorded, const nlohmann::ordered_json& replayed) {
+void ExpandCheckpoint(std::vector<std::string>& values, const Checkpoint& checkpoint) {
+    std::vector<std::string> expanded;
+    const std::string_view line = checkpoint.values;
+    for (std::size_t start = 0; start <= line.size();) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        const std::string_view word = line.substr(start, end - start);
+        start = end + 1;
+        if (!word.starts_with('=')) {
+            expanded.emplace_back(word);
+            continue;
+        }
+        std::size_t run = 0;
+        std::from_chars(word.data() + 1, word.data() + word.size(), run);
+        const auto from = values.begin() + static_cast<std::ptrdiff_t>(expanded.size());
+        expanded.insert(expanded.end(), from, from + static_cast<std::ptrdiff_t>(run));
+    }
+    values = std::move(expanded);
+}
+
+std::optional<std::string> CheckpointDifference(const std::vector<std::string>& recorded,
+                                                const nlohmann::ordered_json& replayed) {
     const std::vector<std::string> values = CheckpointValues(replayed);
     std::size_t i = 0;
     for (const auto& [name, value] : replayed.items()) {
-        if (i >= recorded.values.size())
-            return "the recording holds " + std::to_string(recorded.values.size()) + " values, the replay " +
+        if (i >= recorded.size())
+            return "the recording holds " + std::to_string(recorded.size()) + " values, the replay " +
                    std::to_string(values.size());
-        if (recorded.values[i] != values[i])
-            return name + " was " + ShownRecordedValue(recorded.values[i], value) + ", the replay has " + Shown(value);
+        if (recorded[i] != values[i])
+            return Escaped(name) + " was " + ShownRecordedValue(recorded[i], value) + ", the replay has " +
+                   Shown(value);
         ++i;
     }
-    if (recorded.values.size() != values.size())
-        return "the recording holds " + std::to_string(recorded.values.size()) + " values, the replay " +
+    if (recorded.size() != values.size())
+        return "the recording holds " + std::to_string(recorded.size()) + " values, the replay " +
                std::to_string(values.size());
     return std::nullopt;
 }
@@ -114,11 +139,11 @@ std::optional<std::string> FirstDifference(const nlohmann::ordered_json& recorde
                                            const nlohmann::ordered_json& replayed) {
     for (const auto& [key, value] : recorded.items()) {
         const auto it = replayed.find(key);
-        if (it == replayed.end()) return key + " was " + Shown(value) + ", the replay has none";
-        if (*it != value) return key + " was " + Shown(value) + ", the replay has " + Shown(*it);
+        if (it == replayed.end()) return Escaped(key) + " was " + Shown(value) + ", the replay has none";
+        if (*it != value) return Escaped(key) + " was " + Shown(value) + ", the replay has " + Shown(*it);
     }
     for (const auto& [key, value] : replayed.items())
-        if (!recorded.contains(key)) return key + " was not recorded, the replay has " + Shown(value);
+        if (!recorded.contains(key)) return Escaped(key) + " was not recorded, the replay has " + Shown(value);
     return std::nullopt;
 }
 

@@ -17,9 +17,14 @@ namespace keno {
 // alone for none), anything else as its JSON text written so.
 std::vector<std::string> CheckpointValues(const nlohmann::ordered_json& state);
 
-// The first field where the replay's state at a checkpoint differs from the recorded one
+// Turns `values`, those of the checkpoint before (none before the first), into those of
+// `checkpoint`, its runs taken from them. The reader has checked that every run fits.
+void ExpandCheckpoint(std::vector<std::string>& values, const Checkpoint& checkpoint);
+
+// The first field where the replay's state at a checkpoint differs from the recorded values
 // ("credits was 120, the replay has 118"), or nothing when they agree.
-std::optional<std::string> CheckpointDifference(const Checkpoint& recorded, const nlohmann::ordered_json& replayed);
+std::optional<std::string> CheckpointDifference(const std::vector<std::string>& recorded,
+                                                const nlohmann::ordered_json& replayed);
 
 // The first field where `replayed` differs from the `recorded` digest, with both values
 // ("credits was 120, the replay has 118"), or nothing when they agree.

@@ -1,7 +1,10 @@
 #include "platform/record/recorder.h"
 
 #include "platform/error.h"
+#include <algorithm>
+
 #include "platform/record/checkpoint_values.h"
+#include "platform/record/recording_words.h"
 
 namespace keno {
 namespace {
@@ -62,7 +65,7 @@ void Recorder::WaitForInput() {
 void Recorder::PushKey(const std::string& key) {
     ++presses_;
     RecordedEvent event{RecordedEvent::Kind::Key};
-    event.key = key;
+    event.text = key;
     Write(event);
     Input().PushKey(key);
 }
@@ -124,6 +127,16 @@ void Recorder::Quit() {
 void Recorder::WriteCheckpoint() {
     writer_.Check(games_, CheckpointValues(CheckpointState(Core().CurrentPage(), game_fields_, kCheckpointHashDigits)));
     presses_ = 0;
+}
+
+void Recorder::Failed(FileOperation operation, const PlatformError& error) {
+    if (std::none_of(kRefusals.begin(), kRefusals.end(), [&](const RefusalName& r) { return r.code == error.code(); }))
+        return;
+    RecordedEvent event{RecordedEvent::Kind::FileFailed};
+    event.operation = operation;
+    event.error = error.code();
+    event.text = error.where();
+    Write(event);
 }
 
 void Recorder::Finish(const nlohmann::ordered_json& digest) {

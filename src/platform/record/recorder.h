@@ -16,7 +16,7 @@
 
 namespace keno {
 
-class Recorder final : public WrappingBackend {
+class Recorder final : public WrappingBackend, public FileOutcomes {
 public:
     // Writes the header at once; its start time is the wrapped backend's. The checkpoints
     // hold the page and `game_fields`.
@@ -35,6 +35,11 @@ public:
     void Quit();
     // At the end of the run: the digest of its final page and state (digest.h).
     void Finish(const nlohmann::ordered_json& digest);
+
+    // The recorded run runs every file operation itself; a failure with an error a recording
+    // names is written, with where it happened.
+    std::optional<PlatformError> RecordedFailure(FileOperation) override { return std::nullopt; }
+    void Failed(FileOperation operation, const PlatformError& error) override;
 
 private:
     void PushKey(const std::string& key) override;

@@ -33,28 +33,36 @@ struct RecordingSetup {
 
 struct RecordedEvent {
     enum class Kind {
-        Key,        // key: what ReadKey returns
+        Key,        // text: what ReadKey returns
         Move,       // x, y: the pointer in page pixels
         Press,      // buttons
         Release,    // buttons
         Clock,      // hundredths: what the clock read returned, where it changed
         Ended,      // the backend ended the run (the window closed, a signal)
         Exhausted,  // the backend's input ran out (a script at its end)
+        FileFailed, // operation, error, text: a file operation failed (a save)
     };
+    // Ordered so that the small members share words: a recording of a million events takes
+    // about 80 bytes an event.
     Kind kind{};
+    ErrorCode error{};   // FileFailed: the error the game saw
     int64_t call = 0;  // the core's backend call it came in, counted from 1
     int64_t t_us = 0;  // the backend's clock then
-    std::string key{};
+    std::string text{};  // Key: what ReadKey returns; FileFailed: where the error report says it happened
     int x = 0, y = 0, buttons = 0;
+    FileOperation operation{};  // FileFailed: which
     int64_t hundredths = 0;
     bool operator==(const RecordedEvent&) const = default;
 };
 
-// The state at the end of a game, or at a Quit: the values of CheckpointValues.
+// The state at the end of a game, or at a Quit: the values of CheckpointValues as its line
+// writes them, a run "=N" standing for the next N values of the checkpoint before. The runs are
+// expanded only as the checkpoints are used, one after the other (ExpandCheckpoint), so that
+// a recording's memory stays a small multiple of its size whatever its runs say.
 struct Checkpoint {
-    int64_t games = 0;                // the games played so far
-    std::vector<std::string> values{};
-    std::size_t events_before = 0;    // the events of the recording that come before it
+    int64_t games = 0;              // the games played so far
+    std::string values{};           // the line's words after its games
+    std::size_t events_before = 0;  // the events of the recording that come before it
     bool operator==(const Checkpoint&) const = default;
 };
 

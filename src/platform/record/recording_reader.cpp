@@ -20,6 +20,7 @@ namespace {
 // where they could overflow.
 constexpr int64_t kMaxStep = int64_t{1} << 56;
 constexpr int kMaxPointer = 1'000'000;  // a pointer far outside the page is still only clamped
+constexpr std::size_t kMaxWhereBytes = 255;  // where an error happened: an operation and a file name
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -86,8 +87,9 @@ RecordingSetup ParseHeader(Lines& lines) {
     if (picks[0] == "absent" && picks.size() == 1) {
         setup.picks = {FileStart::Kind::Absent, ErrorCode::PathFileAccessError, ""};
     } else if (picks[0] == "refused" && picks.size() == 2) {
-        const auto it = std::find_if(kRefusals.begin(), kRefusals.end(),
-                                     [&](const RefusalName& r) { return picks[1] == r.name; });
+        const auto it = std::find_if(kRefusals.begin(), kRefusals.end(), [&](const RefusalName& r) {
+            return picks[1] == r.name && r.code != ErrorCode::FileNotFound;
+        });
         if (it == kRefusals.end()) lines.Bad("unknown refusal '" + Escaped(picks[1]) + "'");
         setup.picks = {FileStart::Kind::Refused, it->code, ""};
     } else if (picks[0] == "bytes" && picks.size() >= 2) {
@@ -113,7 +115,7 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
     const auto letter = std::find(kKindLetters.begin(), kKindLetters.end(), words[2].size() == 1 ? words[2][0] : '?');
     if (letter == kKindLetters.end()) lines.Bad("unknown event '" + Escaped(words[2]) + "'");
     event.kind = static_cast<RecordedEvent::Kind>(letter - kKindLetters.begin());
-    static constexpr std::array<std::size_t, 7> kArguments = {1, 2, 1, 1, 1, 0, 0};
+    static constexpr std::array<std::size_t, 8> kArguments = {1, 2, 1, 1, 1, 0, 0, 3};
     if (words.size() - 3 != kArguments[letter - kKindLetters.begin()])
         lines.Bad(std::string("event ") + *letter + " takes " +
                   std::to_string(kArguments[letter - kKindLetters.begin()]) + " values");
@@ -122,7 +124,7 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
         const std::optional<std::string> key = BytesFromHex(words[3]);
         if (!key || key->empty() || key->size() > 2 || (key->size() == 2 && (*key)[0] != '\0'))
             lines.Bad("a key is one character or 00 and a scan code, in hex");
-        event.key = *key;
+        event.text = *key;
         break;
     }
     case RecordedEvent::Kind::Move:
@@ -136,6 +138,20 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
     case RecordedEvent::Kind::Clock:
         event.hundredths = lines.Number(words[3], "the clock", 0, kHundredthsPerDay - 1);
         break;
+    case RecordedEvent::Kind::FileFailed: {
+        const auto operation = std::find(kFileOperationNames.begin(), kFileOperationNames.end(), words[3]);
+        if (operation == kFileOperationNames.end()) lines.Bad("unknown file operation '" + Escaped(words[3]) + "'");
+        event.operation = static_cast<FileOperation>(operation - kFileOperationNames.begin());
+        const auto error = std::find_if(kRefusals.begin(), kRefusals.end(),
+                                        [&](const RefusalName& r) { return words[4] == r.name; });
+        if (error == kRefusals.end()) lines.Bad("unknown file error '" + Escaped(words[4]) + "'");
+        event.error = error->code;
+        const std::optional<std::string> where = BytesFromHex(words[5]);
+        if (!where || where->empty() || where->size() > kMaxWhereBytes)
+            lines.Bad("where a file operation failed is 1 to " + std::to_string(kMaxWhereBytes) + " bytes in hex");
+        event.text = *where;
+        break;
+    }
     case RecordedEvent::Kind::Ended:
     case RecordedEvent::Kind::Exhausted: break;
     }
@@ -143,27 +159,29 @@ RecordedEvent ParseEvent(const Lines& lines, const std::vector<std::string_view>
 }
 
 // A checkpoint line: `g GAMES VALUE...`, a run `=N` standing for the next N values of the
-// checkpoint before.
-Checkpoint ParseCheckpoint(const Lines& lines, const std::vector<std::string_view>& words, const Checkpoint* before,
-                           std::size_t events) {
+// checkpoint before, which has `have` values; sets `have` to this one's count. The line is
+// kept as it is written: its runs are checked here and expanded only where it is used.
+Checkpoint ParseCheckpoint(const Lines& lines, std::string_view line, const std::vector<std::string_view>& words,
+                           const Checkpoint* before, std::size_t events, std::size_t& have) {
     if (words.size() < 3) lines.Bad("a checkpoint takes its games and its values");
     Checkpoint checkpoint;
     checkpoint.games = lines.Number(words[1], "the games", before ? before->games : 0, kMaxStep);
     checkpoint.events_before = events;
+    std::size_t count = 0;
     for (std::size_t i = 2; i < words.size(); ++i) {
         const std::string_view word = words[i];
         if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= '!' && c <= '~'; }))
             lines.Bad("a checkpoint's value is one word of the characters ! to ~");
         if (word[0] != '=') {
-            checkpoint.values.emplace_back(word);
+            ++count;
             continue;
         }
-        const std::size_t at = checkpoint.values.size(), have = before ? before->values.size() : 0;
         const int64_t run = lines.Number(word.substr(1), "a run of values", 1, static_cast<int64_t>(have));
-        if (at + static_cast<std::size_t>(run) > have) lines.Bad("a run goes past the values of the checkpoint before");
-        checkpoint.values.insert(checkpoint.values.end(), before->values.begin() + static_cast<std::ptrdiff_t>(at),
-                                 before->values.begin() + static_cast<std::ptrdiff_t>(at + run));
+        if (count + static_cast<std::size_t>(run) > have) lines.Bad("a run goes past the values of the checkpoint before");
+        count += static_cast<std::size_t>(run);
     }
+    checkpoint.values = line.substr(words[0].size() + words[1].size() + 2);
+    have = count;
     return checkpoint;
 }
 
@@ -188,14 +206,15 @@ std::optional<nlohmann::ordered_json> ParseDigest(const Lines& lines, std::strin
     return digest;
 }
 
-// Reads one line after the header, an event or a checkpoint, into `recording`.
+// Reads one line after the header, an event or a checkpoint, into `recording`; `values` is the
+// count of the last checkpoint's values.
 void ParseLine(const Lines& lines, std::string_view line, int version, Recording& recording, int64_t& call,
-               int64_t& t_us) {
+               int64_t& t_us, std::size_t& values) {
     const std::vector<std::string_view> words = Words(line);
     if (version >= 2 && words[0] == "g") {
         recording.checkpoints.push_back(ParseCheckpoint(
-            lines, words, recording.checkpoints.empty() ? nullptr : &recording.checkpoints.back(),
-            recording.events.size()));
+            lines, line, words, recording.checkpoints.empty() ? nullptr : &recording.checkpoints.back(),
+            recording.events.size(), values));
     } else {
         recording.events.push_back(ParseEvent(lines, words, call, t_us));
     }
@@ -226,6 +245,7 @@ Recording ParseRecording(std::string_view text) {
     Recording recording;
     recording.setup = ParseHeader(lines);
     int64_t call = 0, t_us = 0;
+    std::size_t values = 0;
     while (!lines.AtEnd()) {
         const std::string_view line = lines.Next();
         // A last line that does not read is where the recording was cut.
@@ -241,7 +261,7 @@ Recording ParseRecording(std::string_view text) {
             break;
         }
         try {
-            ParseLine(lines, line, version, recording, call, t_us);
+            ParseLine(lines, line, version, recording, call, t_us, values);
         } catch (const RecordingError&) {
             if (!last) throw;
         }

@@ -4,7 +4,8 @@
 
 namespace keno {
 
-FileSink::FileSink(const std::filesystem::path& file) : file_(OutputFile::CreateNumbered(file, "recording")) {}
+FileSink::FileSink(const std::filesystem::path& file, const std::vector<std::filesystem::path>& taken)
+    : file_(OutputFile::CreateNumbered(file, "recording", taken)) {}
 
 void FileSink::Write(std::string_view bytes) {
     try {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/output_file.h"
 
@@ -32,7 +33,8 @@ private:
 // header could be written into is removed. Throws OutputError saying why.
 class FileSink : public RecordingSink {
 public:
-    explicit FileSink(const std::filesystem::path& file);
+    // The numbered name is none of `taken`, the run's other outputs.
+    explicit FileSink(const std::filesystem::path& file, const std::vector<std::filesystem::path>& taken = {});
     void Write(std::string_view bytes) override;
     // The name the recording got.
     const std::filesystem::path& Path() const { return file_.Path(); }

@@ -11,20 +11,24 @@
 namespace keno {
 
 // The one-letter names of the events, in the order of RecordedEvent::Kind.
-inline constexpr std::array<char, 7> kKindLetters = {'k', 'm', 'p', 'r', 'c', 'q', 'x'};
+inline constexpr std::array<char, 8> kKindLetters = {'k', 'm', 'p', 'r', 'c', 'q', 'x', 'f'};
 
-// How a picks file that could not be opened is named in the header.
+// How an error of the files is named: a picks file that could not be opened in the header
+// (any but "missing", which is the picks "absent"), a failed file operation in its line.
 struct RefusalName {
     ErrorCode code;
     const char* name;
 };
-inline constexpr std::array<RefusalName, 5> kRefusals = {{
+inline constexpr std::array<RefusalName, 6> kRefusals = {{
     {ErrorCode::PermissionDenied, "permission"},
     {ErrorCode::PathFileAccessError, "path"},
     {ErrorCode::DeviceIoError, "device"},
     {ErrorCode::DiskFull, "disk"},
     {ErrorCode::IllegalFunctionCall, "illegal"},
+    {ErrorCode::FileNotFound, "missing"},
 }};
+// The file operations in the order of FileOperation.
+inline constexpr std::array<const char*, 2> kFileOperationNames = {"open", "close"};
 
 // `bytes` as two lower-case hex digits a byte.
 std::string HexBytes(std::string_view bytes);

@@ -40,11 +40,15 @@ void RecordingWriter::Event(const RecordedEvent& e) {
     last_call_ = e.call;
     last_us_ = t_us;
     switch (e.kind) {
-    case RecordedEvent::Kind::Key: line += " " + HexBytes(e.key); break;
+    case RecordedEvent::Kind::Key: line += " " + HexBytes(e.text); break;
     case RecordedEvent::Kind::Move: line += " " + std::to_string(e.x) + " " + std::to_string(e.y); break;
     case RecordedEvent::Kind::Press:
     case RecordedEvent::Kind::Release: line += " " + std::to_string(e.buttons); break;
     case RecordedEvent::Kind::Clock: line += " " + std::to_string(e.hundredths); break;
+    case RecordedEvent::Kind::FileFailed:
+        line += std::string(" ") + kFileOperationNames[static_cast<std::size_t>(e.operation)] + " " +
+                RefusalWord(e.error) + " " + HexBytes(e.text);
+        break;
     case RecordedEvent::Kind::Ended:
     case RecordedEvent::Kind::Exhausted: break;
     }
@@ -64,6 +68,10 @@ void RecordingWriter::Check(int64_t games, const std::vector<std::string>& value
     sink_.Write(line + "\n");
 }
 
+void RecordingWriter::Check(const Checkpoint& checkpoint) {
+    sink_.Write("g " + std::to_string(checkpoint.games) + " " + checkpoint.values + "\n");
+}
+
 void RecordingWriter::End(const nlohmann::ordered_json& digest) { sink_.Write("end " + digest.dump() + "\n"); }
 
 std::string RecordingText(const Recording& recording) {
@@ -72,7 +80,7 @@ std::string RecordingText(const Recording& recording) {
     auto checkpoint = recording.checkpoints.begin();
     for (std::size_t i = 0; i <= recording.events.size(); ++i) {
         for (; checkpoint != recording.checkpoints.end() && checkpoint->events_before <= i; ++checkpoint)
-            writer.Check(checkpoint->games, checkpoint->values);
+            writer.Check(*checkpoint);
         if (i < recording.events.size()) writer.Event(recording.events[i]);
     }
     if (recording.end) writer.End(*recording.end);

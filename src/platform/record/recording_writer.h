@@ -19,6 +19,8 @@ public:
     void Event(const RecordedEvent& event);
     // The values that are those of the checkpoint before are written as runs ("=5").
     void Check(int64_t games, const std::vector<std::string>& values);
+    // A checkpoint as a recording holds it, its runs as they are.
+    void Check(const Checkpoint& checkpoint);
     void End(const nlohmann::ordered_json& digest);
 
 private:

@@ -24,11 +24,17 @@ void Replayer::Forward(const std::function<void()>& call) {
     if (stopped_) throw ProgramEnd{};
 }
 
-// Events of earlier calls (only a replay gone astray has them) go in the next call.
+// Events of earlier calls (only a replay gone astray has them) go in the next call. A file
+// operation's failure comes after the call it is numbered with, and waits for the operation.
 void Replayer::CallStarted() {
     const std::vector<RecordedEvent>& events = recording_.events;
     while (next_ < events.size() && events[next_].call <= Calls()) {
         const RecordedEvent& e = events[next_];
+        if (e.kind == RecordedEvent::Kind::FileFailed) {
+            if (e.call == Calls()) return;
+            ++next_;  // its operation never came
+            continue;
+        }
         if (e.kind == RecordedEvent::Kind::Clock) {
             clock_ = e.hundredths;
             ++next_;
@@ -44,14 +50,16 @@ void Replayer::CallStarted() {
 
 void Replayer::Deliver(const RecordedEvent& e) {
     switch (e.kind) {
-    case RecordedEvent::Kind::Key: Input().PushKey(e.key); break;
+    case RecordedEvent::Kind::Key: Input().PushKey(e.text); break;
     case RecordedEvent::Kind::Move: Input().MovePointer(e.x, e.y); break;
     case RecordedEvent::Kind::Press: Input().PressButtons(e.buttons); break;
     case RecordedEvent::Kind::Release: Input().ReleaseButtons(e.buttons); break;
     case RecordedEvent::Kind::Ended: throw ProgramEnd{};
     case RecordedEvent::Kind::Exhausted: RunOut();
-    case RecordedEvent::Kind::Clock: break;
+    case RecordedEvent::Kind::Clock:
+    case RecordedEvent::Kind::FileFailed: return;
     }
+    ++inputs_in_game_;
 }
 
 void Replayer::RunOut() {
@@ -67,8 +75,8 @@ std::string Replayer::Describe(std::size_t first, std::size_t& used) const {
     used = 1;
     switch (e.kind) {
     case RecordedEvent::Kind::Key: {
-        const std::string name = KeyName(e.key);
-        return "key " + (name.empty() ? Escaped(e.key) : name);
+        const std::string name = KeyName(e.text);
+        return "key " + (name.empty() ? Escaped(e.text) : name);
     }
     case RecordedEvent::Kind::Move:
         if (first + 2 < events.size() && events[first + 1].kind == RecordedEvent::Kind::Press &&
@@ -90,13 +98,26 @@ int64_t Replayer::StartHundredths() {
     return recording_.setup.start_hundredths;
 }
 
+bool Replayer::PastTheCut() const {
+    const std::vector<RecordedEvent>& events = recording_.events;
+    return !recording_.end && next_ == events.size() && next_checkpoint_ == recording_.checkpoints.size() &&
+           Calls() > (events.empty() ? 0 : events.back().call);
+}
+
+// Past the cut the recorded run may have read another value: the replay stops rather than
+// draw numbers of its own.
 int64_t Replayer::ClockHundredths() {
     StartCall();
+    in_game_ = true;
+    if (PastTheCut()) RunOut();
     return clock_;
 }
 
+// Within a game past the cut, the replay shows no more of it than the recorded run had shown
+// by its last line: a reveal that the recording does not hold is not made up.
 void Replayer::WaitUntil(int64_t t_us) {
     StartCall();
+    if (in_game_ && PastTheCut() && t_us > (recording_.events.empty() ? 0 : recording_.events.back().t_us)) RunOut();
     Forward([&] { inner_.WaitUntil(t_us); });
 }
 
@@ -115,8 +136,22 @@ void Replayer::WaitForInput() {
     RunOut();
 }
 
+std::optional<PlatformError> Replayer::RecordedFailure(FileOperation operation) {
+    if (next_ == recording_.events.size()) return std::nullopt;
+    const RecordedEvent& e = recording_.events[next_];
+    if (e.kind != RecordedEvent::Kind::FileFailed || e.call != Calls() || e.operation != operation) return std::nullopt;
+    ++next_;
+    return PlatformError(e.error, e.text);
+}
+
+void Replayer::Failed(FileOperation, const PlatformError& error) {
+    if (!unrecorded_failure_) unrecorded_failure_ = error;
+}
+
 void Replayer::RoundEnded() {
     ++games_;
+    in_game_ = false;
+    inputs_in_game_ = 0;
     Check();
     Forward([&] { WrappingBackend::RoundEnded(); });
 }
@@ -126,13 +161,19 @@ void Replayer::Quit() { Check(); }
 void Replayer::Check() {
     if (difference_ || next_checkpoint_ == recording_.checkpoints.size()) return;
     const Checkpoint& recorded = recording_.checkpoints[next_checkpoint_++];
+    ExpandCheckpoint(recorded_values_, recorded);
     const std::string game = "game " + std::to_string(games_) + ": ";
     if (recorded.games != games_) {
         difference_ = game + "the recording has the checkpoint of game " + std::to_string(recorded.games) + " here";
     } else if (const auto difference = CheckpointDifference(
-                   recorded, CheckpointState(Core().CurrentPage(), options_.game_fields, kCheckpointHashDigits))) {
+                   recorded_values_, CheckpointState(Core().CurrentPage(), options_.game_fields, kCheckpointHashDigits))) {
         difference_ = game + *difference;
     }
+}
+
+std::optional<Replayer::GameCut> Replayer::CutDuringGame() const {
+    if (recording_.end || !in_game_ || next_ < recording_.events.size()) return std::nullopt;
+    return GameCut{games_ + 1, inputs_in_game_};
 }
 
 std::optional<std::string> Replayer::Difference(const nlohmann::ordered_json& digest) const {

@@ -3,9 +3,11 @@
 // backend keeps the clock, shows the page and sounds the tones (the headless one on its
 // virtual clock, the window in real time); the replayer counts the core's backend calls as
 // the recorder did and delivers each recorded event in the call it came in, at its recorded
-// time, and answers each clock read with the recorded value; at the end of every game, and at
-// a Quit, it checks the state against the recording's next checkpoint. Input from the wrapped
-// backend (a key or a click in the window) stops the replay.
+// time, answers each clock read with the recorded value and gives each recorded failure of a
+// file operation in its place; at the end of every game, and at a Quit, it checks the state
+// against the recording's next checkpoint. Past the last line of a recording without an end
+// line it stops where the recorded run's next value would be needed, never making one up.
+// Input from the wrapped backend (a key or a click in the window) stops the replay.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -17,7 +19,7 @@
 
 namespace keno {
 
-class Replayer final : public WrappingBackend {
+class Replayer final : public WrappingBackend, public FileOutcomes {
 public:
     struct Options {
         // Once the events are used up (or the recorded script ran out), wait for a key or the
@@ -41,6 +43,14 @@ public:
 
     // The run ended by a Quit: checks the recording's checkpoint of it, if it has one.
     void Quit();
+
+    // The failure the recorded run's file operation met at this point, when the next event is
+    // that.
+    std::optional<PlatformError> RecordedFailure(FileOperation operation) override;
+    // A failure of the replay's own, which the recorded run did not meet: the machine's (a
+    // full disk where the replay saves), not the recording's. The first is kept.
+    void Failed(FileOperation, const PlatformError& error) override;
+    const std::optional<PlatformError>& UnrecordedFailure() const { return unrecorded_failure_; }
     // The verdict at the end of the replay, given the digest of how it ended: nothing when it
     // matches the recording (every checkpoint reached agreed, every event was delivered, and
     // the end agrees or the recording has none), else what differs first.
@@ -54,6 +64,13 @@ public:
     // The viewer stopped the replay before the recording's end (a key, a click, the close
     // button, a signal).
     bool Stopped() const { return stopped_; }
+    // The replay ended where a recording without an end line ends, in the middle of a game:
+    // the game, counted from 1, and the recording's inputs delivered since the game before.
+    struct GameCut {
+        int64_t game = 0;
+        int64_t inputs = 0;
+    };
+    std::optional<GameCut> CutDuringGame() const;
 
 private:
     void PushKey(const std::string&) override { stopped_ = true; }
@@ -77,17 +94,25 @@ private:
 
     // Checks the state against the next checkpoint of the recording, if there is one.
     void Check();
+    // Every line of a recording without an end line is used up, and this call comes after the
+    // last event's: what the recorded run saw from here on is not in the recording.
+    bool PastTheCut() const;
 
     const Recording& recording_;
     Options options_;
     std::size_t next_ = 0;  // the next event to deliver
     std::size_t next_checkpoint_ = 0;
+    std::vector<std::string> recorded_values_;  // those of the last checkpoint checked
     int64_t games_ = 0;
     std::optional<std::string> difference_;  // at the first checkpoint that differs
+    std::optional<PlatformError> unrecorded_failure_;
     static constexpr int kMaxEmptyWaits = 100'000;
     int empty_waits_ = 0;  // waits for input in a row that found no event
     int64_t clock_;
     bool stopped_ = false;
+    // The clock was read since the last game ended: the game only reads it to seed its draw.
+    bool in_game_ = false;
+    int64_t inputs_in_game_ = 0;  // inputs delivered since the last game ended
 };
 
 }  // namespace keno
