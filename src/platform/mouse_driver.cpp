@@ -41,7 +41,7 @@ void MouseDriver::MoveTo(int x, int y) {
 
 void MouseDriver::Press(int buttons) {
     held_ |= buttons;
-    pressed_ |= buttons;
+    if (!busy_) pressed_ |= buttons;
     stale_ &= ~buttons;
 }
 
