@@ -74,8 +74,9 @@ TEST(MouseDriver, AButtonHeldThroughAResetReadsAsUpUntilPressedAgain) {
     EXPECT_EQ(Call(quick, kMouseStatus).bx, 1);
 }
 
-// A click while the game polls is held for the next status call; one while it is busy is
-// reported only as long as the button is held, as a driver reports buttons.
+// A click while the game polls is held for the next status call; one while it is busy, or
+// one not seen before it got busy, is reported only as long as the button is held, as a
+// driver reports buttons.
 TEST(MouseDriver, APressWhileTheGameIsBusyIsReportedOnlyWhileHeld) {
     // B: the game gets busy, W: it polls again, p and r: the left button pressed and released,
     // s: a status call, shown as the buttons it reports.
@@ -87,7 +88,8 @@ TEST(MouseDriver, APressWhileTheGameIsBusyIsReportedOnlyWhileHeld) {
         {"BprWs", "0"},       // a click while busy is never seen
         {"BpWsrs", "10"},     // a button pressed while busy and still held is
         {"BprWprs", "1"},     // a click once the game polls again is bridged
-        {"pBrWs", "1"},       // pressed while the game polled, let go while busy
+        {"pBrWs", "0"},       // pressed while the game polled, not seen before it got busy
+        {"pBWs", "1"},        // ... and still held
         {"psBprWss", "100"},  // a second click while busy, after the first was seen
     };
     for (const auto& c : cases) {

@@ -95,31 +95,36 @@ private:
 
 // A click given while the game waits for a tone to end is not carried out later; a button
 // pressed then and still held when the game polls is; a click while the game waits for input,
-// or in the status call's own look at what came, is held for that status call.
+// or in the status call's own look at what came, is held for that status call, unless the
+// game gets busy before it.
 TEST(MouseStatus, AClickWhileATonePlaysOutIsDroppedAndOneInAWaitIsBridged) {
     const struct {
         const char* what;
-        const char* script;                  // delivered at the wait for input
-        // In the first tone's start, the wait for it to end, and the status call's look.
+        const char* steps;  // t: a tone, k: a key read, s: a status call
+        const char* script;
         std::vector<std::string> in_waits;
-        int16_t buttons;
+        int16_t buttons;  // what the status call reports
     } cases[] = {
-        {"a click in the tone's wait", "", {"", "pr", ""}, 0},
-        {"a click at the tone's start", "", {"pr", "", ""}, 0},
-        {"pressed in the tone's wait, held", "", {"", "p", ""}, 1},
-        {"pressed in the tone's wait, let go before the status call", "", {"", "p", "r"}, 0},
-        {"a click in the status call's look", "", {"", "", "pr"}, 1},
-        {"a click in the wait for input", "click 100 200\n", {"", "", ""}, 1},
+        // The waits for a time: the first tone's start, the wait for it to end, the status call's look.
+        {"a click in the tone's wait", "tts", "", {"", "pr", ""}, 0},
+        {"a click at the tone's start", "tts", "", {"pr", "", ""}, 0},
+        {"pressed in the tone's wait, held", "tts", "", {"", "p", ""}, 1},
+        {"pressed in the tone's wait, let go before the status call", "tts", "", {"", "p", "r"}, 0},
+        {"a click in the status call's look", "tts", "", {"", "", "pr"}, 1},
+        // The second key read waits for input: the script's click comes.
+        {"a click in the wait for input", "ttkks", "click 100 200\n", {}, 1},
+        {"a click in the wait for input, then a tone", "kkts", "click 100 200\n", {}, 0},
     };
     for (const auto& c : cases) {
         Session<ButtonsInTimedWaits> session(PlatformSetup{}, c.script, c.in_waits);
-        Tone(550, 1);
-        Tone(550, 1);  // waits for the first to end
-        if (*c.script) {
-            EXPECT_EQ(ReadKey(), "");
-            EXPECT_EQ(ReadKey(), "");  // the wait for input: the click comes
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 't': Tone(550, 1); break;
+            case 'k': EXPECT_EQ(ReadKey(), ""); break;
+            case 's': EXPECT_EQ(MouseInterrupt({kMouseStatus, 0, 0, 0}).bx, c.buttons) << c.what; break;
+            default: ADD_FAILURE() << "no step " << *step;
+            }
         }
-        EXPECT_EQ(MouseInterrupt({kMouseStatus, 0, 0, 0}).bx, c.buttons) << c.what;
     }
 }
 

@@ -45,6 +45,11 @@ void MouseDriver::Press(int buttons) {
     stale_ &= ~buttons;
 }
 
+void MouseDriver::SetBusy(bool busy) {
+    busy_ = busy;
+    if (busy_) pressed_ = 0;
+}
+
 void MouseDriver::Release(int buttons) {
     held_ &= ~buttons;
     stale_ &= ~buttons;
