@@ -246,6 +246,17 @@ protected:
         ASSERT_TRUE(Until("the end of the game", GameOver));
     }
 
+    // Starts a recorded session and takes it by keys from the welcome to the main menu, with
+    // a bet of `bet`.
+    void StartRecordedToTheMainMenu(const std::string& bet) {
+        Start({"--record", "session.krec"});
+        ASSERT_TRUE(Until("the welcome", Welcome));
+        Key("Return");
+        ASSERT_TRUE(Until("the bet menu", BetMenu));
+        Key(bet);
+        ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    }
+
     // Replays `recording` (of the game's folder) headless in `in`.
     test::ProgramRun Replay(std::vector<std::string> args, const test::TempDir* in = nullptr,
                             const std::string& recording = "session.krec") {
@@ -385,12 +396,8 @@ TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
 // keys typed then are not: the recording holds the click, within the game, and one game; the
 // Quit typed at the menu afterwards ends the run, and the replay matches.
 TEST_F(RecordedWindowGame, AClickOnStartDuringTheRevealStartsNoSecondGame) {
-    Start({"--record", "session.krec"});
-    ASSERT_TRUE(Until("the welcome", Welcome));
-    Key("Return");
-    ASSERT_TRUE(Until("the bet menu", BetMenu));
-    Key("2");
-    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    StartRecordedToTheMainMenu("2");
+    if (HasFatalFailure()) return;
     Key("s");
     ASSERT_TRUE(Until("the reveal under way", [](const Shot& s) { return SlotDrawn(s, 1) && !SlotDrawn(s, 20); }));
     // The pointer stays on Start, where a click carried out later would find it.
@@ -419,12 +426,8 @@ TEST_F(RecordedWindowGame, AClickOnStartDuringTheRevealStartsNoSecondGame) {
 // recording holds every input the game took: its replay is checked up to game 2 and shows the
 // last frame.
 TEST_F(RecordedWindowGame, AKilledSessionReplaysToItsLastCheckpointAndTheLastFrameShown) {
-    Start({"--record", "session.krec"});
-    ASSERT_TRUE(Until("the welcome", Welcome));
-    Key("Return");
-    ASSERT_TRUE(Until("the bet menu", BetMenu));
-    Key("3");
-    ASSERT_TRUE(Until("the main menu", [](const Shot& s) { return BarIs(s, kMainBar); }));
+    StartRecordedToTheMainMenu("3");
+    if (HasFatalFailure()) return;
     PlayOneGame();
     if (HasFatalFailure()) return;
     PlayOneGame();
