@@ -25,7 +25,8 @@ int main() {
     keno::WebBackend backend(keno::AddGameFields);
     PageSink sink;
     const keno::RunOutcome outcome = keno::RunRecorded(backend, sink, setup);
-    keno::ShowNotice("The game has ended; reload the page to play again.");
+    keno::ShowNotice("The game has ended.");
+    keno::OfferToPlayAgain();
     // A stored picks file that the game cannot read ends every visit in its report, as a bad
     // file does on the desktop; the page gives the way out that a desktop player has in the
     // file itself.

@@ -3,6 +3,8 @@
 
 #include "platform/mouse_driver.h"
 
+#include <string>
+
 namespace keno {
 namespace {
 
@@ -70,6 +72,41 @@ TEST(MouseDriver, AButtonHeldThroughAResetReadsAsUpUntilPressedAgain) {
     quick.Release(1);
     Call(quick, kMouseReset);
     EXPECT_EQ(Call(quick, kMouseStatus).bx, 1);
+}
+
+// A click while the game polls is held for the next status call; one while it is busy, or
+// one not seen before it got busy, is reported only as long as the button is held, as a
+// driver reports buttons.
+TEST(MouseDriver, APressWhileTheGameIsBusyIsReportedOnlyWhileHeld) {
+    // B: the game gets busy, W: it polls again, p and r: the left button pressed and released,
+    // s: a status call, shown as the buttons it reports.
+    const struct {
+        const char* events;
+        const char* shown;
+    } cases[] = {
+        {"prs", "1"},         // a quick click between two polls
+        {"BprWs", "0"},       // a click while busy is never seen
+        {"BpWsrs", "10"},     // a button pressed while busy and still held is
+        {"BprWprs", "1"},     // a click once the game polls again is bridged
+        {"pBrWs", "0"},       // pressed while the game polled, not seen before it got busy
+        {"pBWs", "1"},        // ... and still held
+        {"psBprWss", "100"},  // a second click while busy, after the first was seen
+    };
+    for (const auto& c : cases) {
+        MouseDriver d;
+        std::string shown;
+        for (const char* e = c.events; *e; ++e) {
+            switch (*e) {
+            case 'B': d.SetBusy(true); break;
+            case 'W': d.SetBusy(false); break;
+            case 'p': d.Press(1); break;
+            case 'r': d.Release(1); break;
+            case 's': shown += std::to_string(Call(d, kMouseStatus).bx); break;
+            default: ADD_FAILURE() << "no event " << *e;
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << c.events;
+    }
 }
 
 TEST(MouseDriver, NoDriverLeavesRegistersUnchanged) {

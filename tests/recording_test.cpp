@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <regex>
@@ -22,6 +23,7 @@
 #include "platform/record/recorder.h"
 #include "platform/record/replayer.h"
 #include "platform/platform_run.h"
+#include "recorded_run.h"
 #include "state/game_state.h"
 #include "state/picks_file.h"
 #include "state/state_dump.h"
@@ -652,6 +654,48 @@ TEST(RecordingBackends, TheWrappedBackendHearsOfEveryGamesEnd) {
     EXPECT_EQ(play(replayer).ended, RunEnd::Quit);
     EXPECT_EQ(replayer.Checked(), 3u);
     EXPECT_EQ(replayed.games, alone.games);
+}
+
+// A headless backend whose player clicks Start while the game reveals its tenth number: the
+// click comes in a wait for a tone, as one in the window or the browser does.
+class StartClickedInTheDraw : public GameEndCounter {
+public:
+    using GameEndCounter::GameEndCounter;
+    void WaitUntil(int64_t t_us) override {
+        GameEndCounter::WaitUntil(t_us);
+        if (clicked_ || game.draws[kDrawCount] == 0 || game.slot_index != 10) return;
+        clicked_ = true;
+        Input().MovePointer(140, 440);  // Start
+        Input().PressButtons(1);
+        Input().ReleaseButtons(1);
+    }
+
+private:
+    bool clicked_ = false;
+};
+
+// A click on Start during the draw is not carried out after it: the session plays one game
+// and quits, and its recording, which holds the click, replays to the same.
+TEST(RecordingBusyInput, AClickDuringTheDrawStartsNoSecondGameAndReplaysToTheSame) {
+    const TempDir dir;
+    game = GameState{};
+    StartClickedInTheDraw clicked(ParseScript("key x\nkey 2\nkey s\nkey q\n"), kNoonHundredths, std::nullopt,
+                                  AddGameFields);
+    MemorySink sink;
+    EXPECT_EQ(RunRecorded(clicked, sink, {true, {}, dir.path()}).ended, RunEnd::Quit);
+    EXPECT_EQ(clicked.games, 1);
+    EXPECT_EQ(game.credits, 198);  // no picks: the bet of 2, nothing won
+
+    const Recording recording = ParseRecording(sink.Bytes());
+    EXPECT_EQ(std::count_if(recording.events.begin(), recording.events.end(),
+                            [](const RecordedEvent& e) { return e.kind == RecordedEvent::Kind::Press; }),
+              1);
+    EXPECT_EQ(recording.checkpoints.size(), 1u);
+    WriteFile(dir / "session.krec", sink.Bytes());
+    const ProgramRun replay = Keno(dir, {"--headless", "--replay", "session.krec", "--state", "replay.json"});
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "replay.json"))["credits"], 198);
 }
 
 // Cut at any byte after its header, a recording reads to its last whole line: its events and

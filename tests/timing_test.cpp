@@ -74,6 +74,60 @@ TEST(ReadKey, WaitLinesMoveTheClockBeforeTheInput) {
     EXPECT_EQ(f.TraceAtWait()[0], R"({"t_us":1500000,"input":"key a"})");
 }
 
+// The headless backend, with the left button pressed (p) and released (r) in its waits for a
+// time as `in_waits` says: its first string in the first such wait, and so on.
+class ButtonsInTimedWaits : public HeadlessBackend {
+public:
+    ButtonsInTimedWaits(const std::string& script, std::vector<std::string> in_waits)
+        : HeadlessBackend(ParseScript(script), kNoonHundredths, std::nullopt, nullptr), in_waits_(std::move(in_waits)) {}
+
+    void WaitUntil(int64_t t_us) override {
+        HeadlessBackend::WaitUntil(t_us);
+        if (waits_ == in_waits_.size()) return;
+        for (char e : in_waits_[waits_]) e == 'p' ? Input().PressButtons(1) : Input().ReleaseButtons(1);
+        ++waits_;
+    }
+
+private:
+    std::vector<std::string> in_waits_;
+    std::size_t waits_ = 0;
+};
+
+// A click given while the game waits for a tone to end is not carried out later; a button
+// pressed then and still held when the game polls is; a click while the game waits for input,
+// or in the status call's own look at what came, is held for that status call, unless the
+// game gets busy before it.
+TEST(MouseStatus, AClickWhileATonePlaysOutIsDroppedAndOneInAWaitIsBridged) {
+    const struct {
+        const char* what;
+        const char* steps;  // t: a tone, k: a key read, s: a status call
+        const char* script;
+        std::vector<std::string> in_waits;
+        int16_t buttons;  // what the status call reports
+    } cases[] = {
+        // The waits for a time: the first tone's start, the wait for it to end, the status call's look.
+        {"a click in the tone's wait", "tts", "", {"", "pr", ""}, 0},
+        {"a click at the tone's start", "tts", "", {"pr", "", ""}, 0},
+        {"pressed in the tone's wait, held", "tts", "", {"", "p", ""}, 1},
+        {"pressed in the tone's wait, let go before the status call", "tts", "", {"", "p", "r"}, 0},
+        {"a click in the status call's look", "tts", "", {"", "", "pr"}, 1},
+        // The second key read waits for input: the script's click comes.
+        {"a click in the wait for input", "ttkks", "click 100 200\n", {}, 1},
+        {"a click in the wait for input, then a tone", "kkts", "click 100 200\n", {}, 0},
+    };
+    for (const auto& c : cases) {
+        PlatformRun<ButtonsInTimedWaits> session(PlatformSetup{}, c.script, c.in_waits);
+        for (const char* step = c.steps; *step; ++step) {
+            switch (*step) {
+            case 't': Tone(550, 1); break;
+            case 'k': EXPECT_EQ(ReadKey(), ""); break;
+            case 's': EXPECT_EQ(MouseInterrupt({kMouseStatus, 0, 0, 0}).bx, c.buttons) << c.what; break;
+            default: ADD_FAILURE() << "no step " << *step;
+            }
+        }
+    }
+}
+
 TEST(EndProgram, CommitsAnOpenFileAndEnds) {
     GameFixture f;
     OpenOutput("OUT.DAT", 1);

@@ -3,7 +3,8 @@
 // a game with a key typed while it runs, Quit. The window is read back with ImageMagick's
 // import and checked at the board's fill points, scaled to it. Sessions recorded with
 // --record are replayed headless: to the window's F12 screenshot when they end, to their last
-// checkpoint and the last frame shown when they are killed.
+// checkpoint and the last frame shown when they are killed. A click on Start during a reveal
+// starts no second game.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -177,10 +178,13 @@ bool Welcome(const Shot& s) {
     return false;
 }
 
+// Slot k shows a drawn number: a hit or a miss.
+bool SlotDrawn(const Shot& s, int k) { return s.Color(test::SlotPoint(k)) == 4 || s.Color(test::SlotPoint(k)) == 9; }
+
 // The game is over when every slot is revealed and the main menu is back.
 bool GameOver(const Shot& s) {
     for (int k = 1; k <= 20; ++k)
-        if (s.Color(test::SlotPoint(k)) != 4 && s.Color(test::SlotPoint(k)) != 9) return false;
+        if (!SlotDrawn(s, k)) return false;
     return BarIs(s, kMainBar);
 }
 
@@ -268,6 +272,22 @@ protected:
     }
     int CreditsSoFar() { return StateSoFar()["credits"].get<int>(); }
 
+    // Reads the recording as it is written, line by line, for up to a minute, until `ready`
+    // holds for its lines.
+    testing::AssertionResult UntilRecorded(const std::string& what,
+                                           const std::function<bool(const std::vector<std::string>&)>& ready) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            recorded_.clear();
+            std::ifstream in(dir_ / "session.krec");
+            for (std::string line; std::getline(in, line);) recorded_.push_back(line);
+            if (ready(recorded_)) return testing::AssertionSuccess();
+            if (std::chrono::steady_clock::now() > deadline)
+                return testing::AssertionFailure() << "the recording never held " << what;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+
     std::vector<uint8_t> Png(const std::filesystem::path& file) {
         int width = 0, height = 0;
         std::vector<uint8_t> pixels = test::ReadIndexedPng(file, width, height);
@@ -277,7 +297,19 @@ protected:
     }
 
     test::TempDir replayed_;
+    std::vector<std::string> recorded_;  // the recording's lines as UntilRecorded last read them
 };
+
+// Where in a recording's lines the first button press is, and the first checkpoint of a game
+// (lines.size() for none).
+std::size_t FirstPress(const std::vector<std::string>& lines) {
+    return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find(" p ") != std::string::npos; }) -
+           lines.begin();
+}
+std::size_t FirstGame(const std::vector<std::string>& lines) {
+    return std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("g 1 ", 0) == 0; }) -
+           lines.begin();
+}
 
 TEST_F(RecordedWindowGame, ReplaysHeadlessToTheWindowsScreenshotAndPicks) {
     Start({"--record", "session.krec"});
@@ -386,6 +418,36 @@ TEST_F(RecordedWindowGame, QuickPickAndAutoPlayByTheSessionsKeysReplayHeadless) 
     EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(replayed_ / "stats.json"))["games"], 1);
     EXPECT_EQ(nlohmann::json::parse(test::ReadFile(replayed_ / "state.json"))["pick_count"], 10);
+}
+
+// A click on Start while the game reveals its numbers is not carried out after the game, as
+// keys typed then are not: the recording holds the click, within the game, and one game; the
+// Quit typed at the menu afterwards ends the run, and the replay matches.
+TEST_F(RecordedWindowGame, AClickOnStartDuringTheRevealStartsNoSecondGame) {
+    RecordToTheMainMenu("2");
+    if (HasFatalFailure()) return;
+    Key("s");
+    ASSERT_TRUE(Until("the reveal under way", [](const Shot& s) { return SlotDrawn(s, 1) && !SlotDrawn(s, 20); }));
+    // The pointer stays on Start, where a click carried out later would find it.
+    const Pixel start = shot_.InWindow({140, 440});
+    ASSERT_EQ(Xdotool({"mousemove", "--window", window_, std::to_string(start.x), std::to_string(start.y), "click", "1"}).status, 0);
+    ASSERT_TRUE(UntilRecorded("the click and the game's end",
+                              [](const auto& lines) { return FirstPress(lines) < lines.size() && FirstGame(lines) < lines.size(); }));
+    ASSERT_LT(FirstPress(recorded_), FirstGame(recorded_)) << "the click came after the game";
+    // Once the game's checkpoint is written, the game waits in the menu with no tone between:
+    // a key typed now is the menu's.
+    Key("q");
+    for (int tries = 0; tries < 600 && !finished_; ++tries) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(finished_) << "Quit did not end the run: the click started another game";
+    game_.join();
+    game_pid_ = -1;
+    ASSERT_EQ(outcome_.status, 0) << outcome_.output;
+    ASSERT_TRUE(UntilRecorded("the end", [](const auto& lines) { return !lines.empty() && lines.back().rfind("end ", 0) == 0; }));
+    EXPECT_EQ(std::count_if(recorded_.begin(), recorded_.end(), [](const std::string& l) { return l.rfind("g ", 0) == 0; }), 1)
+        << "the recording holds another checkpoint than the game's";
+    const test::ProgramRun replay = Replay({});
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
 }
 
 // Killed without warning after two games, while the game waits in the picking, the session's

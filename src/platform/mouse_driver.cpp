@@ -41,8 +41,13 @@ void MouseDriver::MoveTo(int x, int y) {
 
 void MouseDriver::Press(int buttons) {
     held_ |= buttons;
-    pressed_ |= buttons;
+    if (!busy_) pressed_ |= buttons;
     stale_ &= ~buttons;
+}
+
+void MouseDriver::SetBusy(bool busy) {
+    busy_ = busy;
+    if (busy_) pressed_ = 0;
 }
 
 void MouseDriver::Release(int buttons) {

@@ -30,10 +30,16 @@ public:
 
     // The pointer, in page pixels (clamped to the page).
     void MoveTo(int x, int y);
-    // A press is reported by the next status call even when the button is released before
-    // it, so a quick click is never lost between two polls.
+    // Departure: a press is reported by the next status call even when the button is
+    // released before it, so that a quick click is never lost between two polls; a driver
+    // reports only the buttons held. That holds only while the game polls: a press while it
+    // is busy, or one not yet reported when it gets busy, is reported only while its button
+    // is held, as a driver reports it, so that a click the game could not take is not
+    // carried out later (the keys typed while it is busy are thrown away too).
     void Press(int buttons);
     void Release(int buttons);
+    // The game is busy (it waits for a tone to end before its next step), or polls again.
+    void SetBusy(bool busy);
 
     int X() const { return x_; }
     int Y() const { return y_; }
@@ -46,8 +52,9 @@ private:
     int visibility_ = -1;
     int x_ = 320, y_ = 240;
     int held_ = 0;
-    int pressed_ = 0;  // pressed since the last status call
+    int pressed_ = 0;  // pressed since the last status call, while the game polled
     int stale_ = 0;    // held through the last reset, and not pressed again since
+    bool busy_ = false;
 };
 
 }  // namespace keno

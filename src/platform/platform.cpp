@@ -16,12 +16,26 @@ constexpr double kMaxSoundingTicks = 2048;
 
 int64_t TicksToMicros(double ticks) { return std::llround(ticks * 1'000'000.0 / kTicksPerSecond); }
 
+// The game is busy while it waits for a tone to end: a click given then is not carried out
+// later (mouse_driver.h).
+class Busy {
+public:
+    explicit Busy(MouseDriver& mouse) : mouse_(mouse) { mouse_.SetBusy(true); }
+    ~Busy() { mouse_.SetBusy(false); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    MouseDriver& mouse_;
+};
+
 // Waits until the tone now sounding has ended and returns that moment. Every wait shows the
 // page as it is (a window presents it then), so the fills still waiting are painted first,
 // with a window to show it or without.
 int64_t WaitForTone(Platform& p) {
     const int64_t start = std::max(p.backend.NowMicros(), p.tone_end_us);
     p.page.PaintWaitingFills();
+    const Busy busy(p.mouse);
     p.backend.WaitUntil(start);
     return start;
 }

@@ -1,10 +1,10 @@
 // A whole game in headless Chromium, played with real key presses, mouse clicks and taps: the
 // welcome, a bet, picks by mouse, by tap and by keys, the draw, the count-up and GAME OVER,
 // checked at the board's fill points against the palette, and "Save picture" at GAME OVER; then
-// a reload, which must show the saved picks again, and Quit. Optionally writes the page at GAME
-// OVER as a PNG.
+// a reload, which must show the saved picks again, and Quit, after which "Play again" starts a
+// fresh run at one tap, and a game plays. Optionally writes the page at GAME OVER as a PNG.
 //   node game_test.mjs WEB_FOLDER [SCREENSHOT.png]
-import { away, barIs, cellPoint, check, click, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, serve, slotPoint, tap, toMainMenu, until, welcome } from "./harness.mjs";
+import { away, barIs, cellPoint, check, click, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, quitAndPlayAgain, serve, slotPoint, tap, toMainMenu, until, welcome } from "./harness.mjs";
 
 const folder = process.argv[2];
 const screenshot = process.argv[3];
@@ -19,6 +19,8 @@ try {
   await welcome(page);
   const firstFrames = await page.evaluate(() => Module.kenoWeb.frames);
   check(firstFrames === 1, `the welcome came with frame ${firstFrames}`);
+  // With a mouse (no touch screen), the arrow shows where the driver puts it: white inside.
+  check(await page.evaluate(() => kenoColor(322, 245)) === 15, "the welcome shows no arrow");
   await toMainMenu(page);
   await click(page, 60, 440);  // Erase
   await barIs(page, "the picking bar", kPickBar);
@@ -102,10 +104,12 @@ try {
   // next one waits until the menu waits.
   await new Promise(r => setTimeout(r, 300));
   await until(page, "the bet menu waiting", () => Module.kenoWeb.waitingForInput && !Module.kenoWeb.events.length);
-  // Quit ends the run; the page says how to play again.
-  await page.keyboard.press("q");
-  await until(page, "the end of the run", () => document.getElementById("notice").textContent.includes("reload the page"));
-  console.log("a whole game by keys, clicks and taps; the picks kept over a reload");
+  // Quit ends the run; "Play again" starts a fresh one, in which a game plays.
+  await quitAndPlayAgain(page);
+  await toMainMenu(page);
+  await page.keyboard.press("s");
+  await gameOver(page);
+  console.log("a whole game by keys, clicks and taps; the picks kept over a reload; Quit, Play again and a game");
 } finally {
   await browser.close();
   server.close();

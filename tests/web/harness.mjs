@@ -236,18 +236,37 @@ export async function playByKeys(page, picks) {
   await gameOver(page);
 }
 
+// Cuts the network of the page whose DevTools session is `client`, or gives it back.
+export async function setOffline(client, cut) {
+  await client.send("Network.enable");
+  await client.send("Network.emulateNetworkConditions", { offline: cut, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+}
+
 // With the network cut (through the page's DevTools session `client`), reloads the page,
 // which its service worker alone then serves, and plays a whole game; then the network is back.
 export async function playOffline(page, client) {
-  const offline = cut => client.send("Network.emulateNetworkConditions",
-                                     { offline: cut, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  await client.send("Network.enable");
-  await offline(true);
+  await setOffline(client, true);
   await page.reload();
   await page.waitForFunction(() => Module.kenoWeb && Module.kenoWeb.frames > 0);
   check(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the offline page has no service worker");
   await playByKeys(page, [4, 44]);
-  await offline(false);
+  await setOffline(client, false);
+}
+
+// Quit, typed while the main menu waits, ends the run: the page offers "Play again", with the
+// focus on it, and one tap on it loads the page again into a fresh run, up to the welcome.
+export async function quitAndPlayAgain(page) {
+  await page.keyboard.press("q");
+  await until(page, "Play again", () => !document.getElementById("again").hidden && document.activeElement.id === "again" &&
+                                         document.getElementById("notice").textContent.includes("The game has ended."));
+  await Promise.all([page.waitForNavigation(), page.tap("#again")]);
+  await page.waitForFunction(() => window.Module && Module.kenoWeb && Module.kenoWeb.frames > 0);
+  await welcome(page);
+}
+
+// The lines of the page's recording so far.
+export function recordedLines(page) {
+  return page.evaluate(() => new TextDecoder().decode(new Uint8Array(Module.kenoWeb.recording.flatMap(b => Array.from(b)))).split("\n"));
 }
 
 // An 8-bit indexed PNG's pixels (the game's screenshots): width, height, and the palette

@@ -1,10 +1,11 @@
 // The web game as an installed app, served from a folder of the site (/games/keno/): Chromium
 // finds it installable; after the first visit its service worker holds the game's files, so
-// that with the network cut a reload shows the welcome and a whole game plays; and a new build
+// that with the network cut a reload shows the welcome and a whole game plays, and after Quit
+// "Play again" starts a fresh run in which a game plays; and a new build
 // (a changed page, its worker stamped anew) replaces the old cache on the next visit.
 //   node offline_test.mjs WEB_FOLDER CMAKE WEB_SOURCE   (WEB_SOURCE: src/platform/web)
 import { readdirSync, rmSync } from "node:fs";
-import { activeCache, check, copyOfBuild, launch, loadPuppeteer, open, playOffline, rebuild, serve, welcome } from "./harness.mjs";
+import { activeCache, check, copyOfBuild, launch, loadPuppeteer, open, playByKeys, playOffline, quitAndPlayAgain, rebuild, serve, setOffline, welcome } from "./harness.mjs";
 
 const [built, cmake, source] = process.argv.slice(2);
 const puppeteer = await loadPuppeteer(built);
@@ -32,6 +33,11 @@ try {
   // No network: the reload comes from the service worker alone.
   await playOffline(page, client);
   console.log("offline: the reload showed the welcome and a whole game played");
+  await setOffline(client, true);
+  await quitAndPlayAgain(page);
+  await playByKeys(page, [7]);
+  await setOffline(client, false);
+  console.log("offline: after Quit, Play again started a fresh run, and a game played");
   await page.close();
 
   // A new build: the page changes, and the build stamps the worker with a new version.

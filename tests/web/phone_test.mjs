@@ -5,14 +5,16 @@
 // shows the loupe, at least 2.5 times the page's size on the screen, above the finger, its
 // mark on the pixel under it; lifted there, the tap lands on that cell; lifted off the page,
 // it gives nothing. Until the browser lets sound start, the notice line asks for a tap. No
-// arrow is drawn after a touch, so the browser's recording of each game
-// replays headless to the canvas, pixel for pixel, with no masking.
+// arrow is drawn on a touch screen, the welcome included, so the browser's recording of each
+// game replays headless to the canvas, pixel for pixel, with no masking. The page stays put
+// when the notice line comes and goes; "How to play" leaves the page free and closes at a tap
+// outside it. A tap on Start during the draw starts no second game.
 //   node phone_test.mjs WEB_FOLDER KENO_BINARY
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { barIs, cellPoint, check, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, recordingAndCanvas,
-         replayAgainst, serve, tap, toScreen, until, welcome } from "./harness.mjs";
+import { barIs, cellPoint, check, gameOver, kBetBar, kMainBar, kPickBar, launch, loadPuppeteer, open, recordedLines,
+         recordingAndCanvas, replayAgainst, serve, slotPoint, tap, toScreen, until, welcome } from "./harness.mjs";
 
 const [folder, binary] = process.argv.slice(2);
 const keno = binary ? resolve(binary) : "";
@@ -69,6 +71,16 @@ async function pickThroughLoupe(page, n) {
   await until(page, `cell ${n} picked through the loupe`, p => kenoColor(...p) === 7, moved.at);
 }
 
+// Waits until the page has been laid out again and the game, waiting for input, has taken
+// every event (the new area among them): a frame for the layout, then the game.
+async function settled(page) {
+  await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await until(page, "the game waiting, every event taken", () => Module.kenoWeb.waitingForInput && !Module.kenoWeb.events.length);
+}
+
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const same = (a, b) => ["left", "top", "width", "height"].every(k => Math.abs(a[k] - b[k]) < 0.5);
+
 const kScreens = [
   ["upright", { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, [12, 44, 12]],
   ["on its side", { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, [5, 78]],
@@ -103,6 +115,12 @@ try {
   for (const [name, viewport, picks] of kScreens) {
     const page = await open(browser, url, { viewport });
     await welcome(page);
+    {
+      // A touch screen shows no arrow from the start: the welcome is the page as the game drew it.
+      const { canvas, recording } = await recordingAndCanvas(page);
+      const { differ, first } = replayAgainst(keno, dir, recording, canvas);
+      check(differ === 0, `${name}: the welcome shows an arrow: ${differ} pixels differ, the first at (${first % 640}, ${Math.floor(first / 640)})`);
+    }
     const box = await rect(page, "#screen"), line = await rect(page, "#sideways");
     check(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${name}: the page is ${box.width} x ${box.height}`);
     if (viewport.height > viewport.width) {
@@ -115,8 +133,36 @@ try {
       check(menu.shown && menu.left >= box.right - 1 && menu.width >= 44 && menu.height >= 44, `${name}: the menu button is at ${JSON.stringify(menu)}`);
     }
 
+    // The page stays put as the notice line comes and goes (here around How to play).
+    const kept = "Picks will not be kept: this browser does not let the game store them.";
+    const notice = async change => {
+      await page.evaluate((change, text) => Module[change](text), change, kept);
+      await settled(page);
+      const now = await rect(page, "#screen");
+      check(same(now, box), `${name}: after the ${change} the page is at ${JSON.stringify(now)}, not ${JSON.stringify(box)}`);
+    };
+    await settled(page);
+    await notice("notice");
+    // How to play (behind "Menu" on a wide screen) leaves the whole page in sight, and the
+    // notice line and the buttons; a tap outside it, here on the page, closes it (and is the
+    // welcome's tap).
+    if (viewport.width > viewport.height) await page.tap("#menu");
+    await page.tap("#how");
+    await settled(page);
+    const help = await rect(page, "#help"), smaller = await rect(page, "#screen");
+    check(help.shown && help.height > 100 && help.bottom <= viewport.height + 0.5 && help.right <= viewport.width + 0.5,
+          `${name}: How to play is at ${JSON.stringify(help)}`);
+    for (const other of ["#screen", "#notice", "#how", "#menu"]) {
+      const r = await rect(page, other);
+      check(!r.shown || !r.width || !overlap(help, r), `${name}: How to play covers ${other} at ${JSON.stringify(r)}`);
+    }
+    check(smaller.width > viewport.width / 3, `${name}: with How to play the page is ${smaller.width} wide`);
     await tap(page, 320, 240);
     await barIs(page, "the bet menu", kBetBar);
+    await until(page, "How to play closed", () => document.getElementById("help").hidden);
+    await settled(page);
+    check(same(await rect(page, "#screen"), box), `${name}: the page is not back at its place after How to play`);
+    await notice("unnotice");
     await tap(page, 60, 440);  // Bet 1
     await barIs(page, "the main menu", kMainBar);
     await tap(page, 60, 440);  // Erase
@@ -150,6 +196,25 @@ try {
     check(differ === 0, `${name}: ${differ} pixels differ from the replay, the first at (${first % 640}, ${Math.floor(first / 640)})`);
     console.log(`${name}: a whole game by taps on a ${box.width} x ${box.height} page, ${picks.length} picks through the loupe; ` +
                 "its recording replays to the canvas, pixel for pixel");
+    if (viewport.height > viewport.width) {
+      // A tap on Start during the draw is not carried out after it: Start again, and once the
+      // board is cleared and the draw under way, Start is tapped; that game ends, and the menu
+      // waits with two games played. The recording holds the tap, before the game's end.
+      await tap(page, 140, 440);
+      await until(page, "the board cleared", p => ![4, 9].includes(kenoColor(...p)), slotPoint(20));
+      await until(page, "the draw under way", p => [4, 9].includes(kenoColor(...p)), slotPoint(1));
+      await tap(page, 140, 440);
+      await gameOver(page);
+      const lines = await recordedLines(page);
+      const indices = pattern => lines.flatMap((l, i) => (pattern.test(l) ? [i] : []));
+      const games = indices(/^g /), taps = indices(/ p 1$/).filter(i => i > games[0]);
+      check(taps.length === 2 && taps[1] < games[1], `${name}: the tap on Start came after the draw`);
+      check(games.length === 2, `${name}: the tap during the draw started another game (${games.length} games)`);
+      const again = await recordingAndCanvas(page);
+      const replayed = replayAgainst(keno, dir, again.recording, again.canvas);
+      check(replayed.differ === 0, `${name}: after the tap during the draw ${replayed.differ} pixels differ from the replay`);
+      console.log(`${name}: a tap on Start during the draw started no second game; the recording replays to the canvas`);
+    }
     await page.close();
   }
 } finally {

@@ -59,7 +59,8 @@ mergeInto(LibraryManager.library, {
     };
     // After a touch the game's pointer is not drawn (a finger needs no arrow, and the arrow
     // would cover what it picked) until a mouse or a pen is used again: a finger_event, with
-    // a = 1 for a finger, 0 for a mouse or pen.
+    // a = 1 for a finger, 0 for a mouse or pen. A screen with touch alone has a finger from
+    // the start, so that not even the welcome shows the arrow.
     const fingerNow = finger => {
       if (w.finger === finger) return;
       w.finger = finger;
@@ -72,6 +73,7 @@ mergeInto(LibraryManager.library, {
     // over by a pinch), it gives nothing. Only the first finger down counts.
     const loupe = document.getElementById("loupe");
     w.finger = false;
+    fingerNow(matchMedia("(any-pointer: coarse)").matches && !matchMedia("(any-pointer: fine)").matches);
     w.touch = null;
     w.loupeAt = null;
     w.drawLoupe = () => {
@@ -162,13 +164,15 @@ mergeInto(LibraryManager.library, {
     });
     canvas.addEventListener("contextmenu", e => e.preventDefault());
     // The page's area: the page's own box, less the line under it that asks a phone held
-    // upright to turn (shown only then).
-    const sideways = document.getElementById("sideways");
+    // upright to turn (shown only then), whenever the window or the box changes (the footer
+    // below it grows or shrinks).
+    const sideways = document.getElementById("sideways"), main = canvas.parentElement;
     const area = () => {
-      const main = canvas.parentElement, ratio = window.devicePixelRatio || 1;
+      const ratio = window.devicePixelRatio || 1;
       push(area_event, Math.round(main.clientWidth * ratio), Math.round((main.clientHeight - sideways.offsetHeight) * ratio));
     };
     window.addEventListener("resize", area);
+    new ResizeObserver(area).observe(main);
     area();
 
     // The worklet (keno_wave.js, beside the page) plays the blocks of samples that
@@ -330,6 +334,11 @@ mergeInto(LibraryManager.library, {
   // The page's notice line (index.html).
   keno_web_notice: function(text) {
     Module.notice(UTF8ToString(text));
+  },
+
+  // The run has ended: the page offers "Play again" (index.html).
+  keno_web_offer_again: function() {
+    Module.offerAgain();
   },
 
   // The page's live region (#spoken, a polite log that is not seen): the game as it goes,

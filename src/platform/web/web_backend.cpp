@@ -33,6 +33,7 @@ void keno_web_audio_block(const float* samples, int count, double frame);
 void keno_web_log_tone(double start_ms, int hz, double micros, double frame);
 void keno_web_record(const char* bytes, int count);
 void keno_web_notice(const char* text);
+void keno_web_offer_again();
 char* keno_web_picks_folder();
 int keno_web_mount_picks(const char* dir, const char* notice);  // yields to the browser (asyncify)
 void keno_web_offer_forget(const char* dir);
@@ -80,6 +81,8 @@ std::filesystem::path MountPicksFolder() {
 void OfferToForgetPicks(const std::filesystem::path& folder) { keno_web_offer_forget(folder.c_str()); }
 
 void ShowNotice(const std::string& text) { keno_web_notice(text.c_str()); }
+
+void OfferToPlayAgain() { keno_web_offer_again(); }
 
 void AppendToRecording(std::string_view bytes) { keno_web_record(bytes.data(), static_cast<int>(bytes.size())); }
 

@@ -34,6 +34,11 @@ void OfferToForgetPicks(const std::filesystem::path& folder);
 // Adds a line of text to the page's notice line (once).
 void ShowNotice(const std::string& text);
 
+// Shows the page's "Play again", which reloads the page into a fresh run (from the service
+// worker when offline): the way back for a player with no reload button, as in the installed
+// app.
+void OfferToPlayAgain();
+
 // Adds bytes to the session's recording that the page offers for download.
 void AppendToRecording(std::string_view bytes);
 
