@@ -164,10 +164,11 @@ std::string Agreement(const keno::Replayer& replayer) {
 // verdict is said even when an output of the replay (its state, its screenshot) cannot be
 // written; that failure is then its exit status, as the caller misses what it asked for.
 int RunReplay(keno::Backend& backend, const keno::Recording& recording, const Options& o,
-           keno::Replayer::Options replay, const Finish& finish = {}) {
+              keno::Replayer::Options replay, const Finish& finish = {}) {
     keno::PlatformSetup setup = o.setup;
     setup.mouse = recording.setup.mouse;
     setup.vga = recording.setup.vga;
+    setup.busy_clicks_kept = recording.version < 3;
     std::optional<keno::TemporaryFolder> folder;
     if (!o.directory_given) {
         folder.emplace();

@@ -609,9 +609,9 @@ std::vector<HostileCase> Cases() {
          WhileReading("ff", Run([](const Scene& s) {
              return std::vector<std::string>{"--script", "/dev/null", "--record", (s.outside / "ff").string()};
          })),
-         kOk, "keno recording 2\nmouse 0 0 0\n", "DUDE10.DAT", {}, -1,
+         kOk, "keno recording 3\nmouse 0 0 0\n", "DUDE10.DAT", {}, -1,
          [](const Scene& s) { EXPECT_FALSE(fs::exists(s.outside / "ff-2")); }},
-        {"RecordToAPipe", OldPicks(), Play("key x\n", {"--record", "/dev/stdout"}), kOk, "keno recording 2\nmouse 0 0 0\n"},
+        {"RecordToAPipe", OldPicks(), Play("key x\n", {"--record", "/dev/stdout"}), kOk, "keno recording 3\nmouse 0 0 0\n"},
         {"RecordThroughADanglingLink",
          [](const Scene& s) {
              Picks(s, kOld);
@@ -621,7 +621,7 @@ std::vector<HostileCase> Cases() {
          Play("key x\n", {"--record", "r.krec"}), kOk, "", "DUDE10.DAT", {}, -1,
          [](const Scene& s) {
              EXPECT_TRUE(fs::is_symlink(s.game / "r.krec"));
-             EXPECT_EQ(ReadFile(s.game / "real/r.krec").substr(0, 17), "keno recording 2\n");
+             EXPECT_EQ(ReadFile(s.game / "real/r.krec").substr(0, 17), "keno recording 3\n");
              EXPECT_EQ(Names(s.game.path()), (std::vector<std::string>{"DUDE10.DAT", "r.krec", "real"}));
          }},
         // A full disk: the message says why, and a recording that not even its header could be

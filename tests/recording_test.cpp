@@ -161,7 +161,7 @@ TEST(RecordingFile, AnExistingFileIsKeptAndTheNextFreeNumberedNameTaken) {
     EXPECT_NE(run.output.find("run.krec exists; recording to run-3.krec"), std::string::npos) << run.output;
     EXPECT_EQ(ReadFile(dir / "run.krec"), "mine");
     EXPECT_EQ(ReadFile(dir / "run-2.krec"), "mine too");
-    EXPECT_EQ(ReadFile(dir / "run-3.krec").substr(0, 17), "keno recording 2\n");
+    EXPECT_EQ(ReadFile(dir / "run-3.krec").substr(0, 17), "keno recording 3\n");
 }
 
 // The numbered name skips every other output of the run, the script's lines among them: the
@@ -177,7 +177,7 @@ TEST(RecordingFile, TheNumberedNameIsNoOtherOutputsName) {
     EXPECT_EQ(ReadFile(dir / "out.krec"), "mine");
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "out-2.krec"))["ended"], "script");
     for (const char* png : {"out-3.krec", "out-4.krec"}) EXPECT_EQ(ReadFile(dir / png).substr(1, 3), "PNG") << png;
-    EXPECT_EQ(ReadFile(dir / "out-5.krec").substr(0, 17), "keno recording 2\n");
+    EXPECT_EQ(ReadFile(dir / "out-5.krec").substr(0, 17), "keno recording 3\n");
 }
 
 // Runs started at once with one --record name each take a name of their own, however they
@@ -208,7 +208,7 @@ TEST(RecordingFile, RunsStartedAtOnceEachTakeANameOfTheirOwn) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
         names.insert(entry.path().filename().string());
-        EXPECT_EQ(ReadFile(entry.path()).substr(0, 17), "keno recording 2\n") << entry.path();
+        EXPECT_EQ(ReadFile(entry.path()).substr(0, 17), "keno recording 3\n") << entry.path();
         EXPECT_NE(ReadFile(entry.path()).find("\nend {"), std::string::npos) << entry.path();
     }
     EXPECT_EQ(names.size(), static_cast<std::size_t>(kRuns));
@@ -698,6 +698,36 @@ TEST(RecordingBusyInput, AClickDuringTheDrawStartsNoSecondGameAndReplaysToTheSam
     EXPECT_EQ(nlohmann::json::parse(ReadFile(dir / "replay.json"))["credits"], 198);
 }
 
+// A recording of format 2 was made when a click during the draw was carried out after it:
+// its replay carries it out again, so that it replays as it ran. The same session under the
+// rule of format 3 differs from it at the second game.
+TEST(RecordingBusyInput, AFormatTwoRecordingReplaysItsClickDuringTheDrawAsItRan) {
+    const TempDir dir;
+    game = GameState{};
+    StartClickedInTheDraw clicked(ParseScript("key x\nkey 2\nkey s\nkey q\n"), kNoonHundredths, std::nullopt,
+                                  AddGameFields);
+    MemorySink sink;
+    PlatformSetup setup{true, {}, dir.path()};
+    setup.busy_clicks_kept = true;  // as a keno of format 2 ran
+    EXPECT_EQ(RunRecorded(clicked, sink, setup).ended, RunEnd::Quit);
+    EXPECT_EQ(clicked.games, 2);
+    EXPECT_EQ(game.credits, 196);
+    const std::string bytes = sink.Bytes();
+    const std::string header = std::string(kRecordingMagic) + " " + std::to_string(kRecordingVersion) + "\n";
+    ASSERT_EQ(bytes.substr(0, header.size()), header);
+    const struct {
+        const char* format;
+        int status;
+        const char* verdict;
+    } cases[] = {{"2", 0, "keno: the replay matches the recording\n"}, {"3", 4, "game 2"}};
+    for (const auto& c : cases) {
+        WriteFile(dir / "session.krec", std::string(kRecordingMagic) + " " + c.format + "\n" + bytes.substr(header.size()));
+        const ProgramRun replay = Keno(dir, {"--headless", "--replay", "session.krec"});
+        EXPECT_EQ(replay.status, c.status) << c.format << ": " << replay.output;
+        EXPECT_NE(replay.output.find(c.verdict), std::string::npos) << c.format << ": " << replay.output;
+    }
+}
+
 // Cut at any byte after its header, a recording reads to its last whole line: its events and
 // checkpoints are the first ones of the whole, and it ends only when the end line is whole.
 TEST(RecordingCut, AtAnyByteReadsToTheLastWholeLine) {
@@ -778,8 +808,8 @@ const std::string kLast = "1 0 x\n";  // a last line, so that the damaged one be
 const Hostile kHostile[] = {
     {"Empty", "", "empty file: not a keno recording"},
     {"NotARecording", "\x89PNG\r\n\x1a\n", "not a keno recording"},
-    {"OtherVersion", "keno recording 3\nwhatever comes in it\n",
-     "a keno recording of format '3'; this keno reads formats 1 and 2"},
+    {"OtherVersion", "keno recording 4\nwhatever comes in it\n",
+     "a keno recording of format '4'; this keno reads formats 1 to 3"},
     {"CutInTheMagic", "keno recor", "truncated recording: the header has no mouse line"},
     {"CutInTheHeader", "keno recording 2\nmouse 1 1 2\n", "truncated recording: the header has no vga line"},
     {"CutInAHeaderLine", "keno recording 2\nmouse 1 1 2\nvga 1\nclock 43", "truncated recording: the header has no clock line"},

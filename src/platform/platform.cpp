@@ -17,16 +17,19 @@ constexpr double kMaxSoundingTicks = 2048;
 int64_t TicksToMicros(double ticks) { return std::llround(ticks * 1'000'000.0 / kTicksPerSecond); }
 
 // The game is busy while it waits for a tone to end: a click given then is not carried out
-// later (mouse_driver.h).
+// later (mouse_driver.h), but in the replay of a recording made before that rule.
 class Busy {
 public:
-    explicit Busy(MouseDriver& mouse) : mouse_(mouse) { mouse_.SetBusy(true); }
-    ~Busy() { mouse_.SetBusy(false); }
+    explicit Busy(Platform& p) : mouse_(p.mouse), busy_(!p.busy_clicks_kept) {
+        if (busy_) mouse_.SetBusy(true);
+    }
+    ~Busy() { if (busy_) mouse_.SetBusy(false); }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
 private:
     MouseDriver& mouse_;
+    bool busy_;
 };
 
 // Waits until the tone now sounding has ended and returns that moment. Every wait shows the
@@ -35,7 +38,7 @@ private:
 int64_t WaitForTone(Platform& p) {
     const int64_t start = std::max(p.backend.NowMicros(), p.tone_end_us);
     p.page.PaintWaitingFills();
-    const Busy busy(p.mouse);
+    const Busy busy(p);
     p.backend.WaitUntil(start);
     return start;
 }
@@ -73,7 +76,8 @@ std::string ReadLine() {
 }  // namespace
 
 Platform::Platform(Backend& b, PlatformSetup setup)
-    : backend(b), mouse(setup.mouse), files(setup.directory), vga(setup.vga), paint_watch(setup.paint_watch) {}
+    : backend(b), mouse(setup.mouse), files(setup.directory), vga(setup.vga), paint_watch(setup.paint_watch),
+      busy_clicks_kept(setup.busy_clicks_kept) {}
 
 Platform::~Platform() = default;
 

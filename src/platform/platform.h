@@ -33,6 +33,9 @@ struct PlatformSetup {
     MouseSetup mouse;
     std::filesystem::path directory = ".";  // where the game's files live
     PaintWatch* paint_watch = nullptr;  // a check's; the game runs with none
+    // A replay of a recording made when a click given while the game was busy was carried
+    // out later (format 1 and 2): it is again, so that such a recording replays as it ran.
+    bool busy_clicks_kept = false;
 };
 
 class Platform final : public InputSink, public CoreView {
@@ -51,6 +54,7 @@ public:
     FileOutcomes* file_outcomes = nullptr;  // a recording's or a replay's, when there is one
     bool vga;
     PaintWatch* paint_watch;
+    bool busy_clicks_kept;
 
     // End of the tone now sounding (or of the last one), in backend microseconds.
     int64_t tone_end_us = 0;

@@ -18,8 +18,9 @@
 
 namespace keno {
 
-// The format written; the reader also reads format 1, the same without checkpoints.
-inline constexpr int kRecordingVersion = 2;
+// The format written; the reader also reads format 1, the same without checkpoints, and
+// format 2, whose runs carried a click given while the game was busy out later.
+inline constexpr int kRecordingVersion = 3;
 inline constexpr std::string_view kRecordingMagic = "keno recording";
 
 // Everything outside the game that shapes the run before its first input.
@@ -67,6 +68,7 @@ struct Checkpoint {
 };
 
 struct Recording {
+    int version = kRecordingVersion;
     RecordingSetup setup{};
     std::vector<RecordedEvent> events{};
     std::vector<Checkpoint> checkpoints{};

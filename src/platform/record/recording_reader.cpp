@@ -235,14 +235,17 @@ Recording ParseRecording(std::string_view text) {
                                  : "not a keno recording");
     if (!ours) throw RecordingError("not a keno recording");
     const std::string_view format = magic.substr(prefix.size());
-    const int version = format == "1" ? 1 : format == std::to_string(kRecordingVersion) ? kRecordingVersion : 0;
+    int version = 0;
+    for (int known = 1; known <= kRecordingVersion; ++known)
+        if (format == std::to_string(known)) version = known;
     if (version == 0)
-        throw RecordingError("a keno recording of format '" + Escaped(format) + "'; this keno reads formats 1 and " +
+        throw RecordingError("a keno recording of format '" + Escaped(format) + "'; this keno reads formats 1 to " +
                              std::to_string(kRecordingVersion));
     // A cut in the middle of a line leaves that line out.
     Lines lines(text.substr(0, last_end + 1));
     lines.Next();
     Recording recording;
+    recording.version = version;
     recording.setup = ParseHeader(lines);
     int64_t call = 0, t_us = 0;
     std::size_t values = 0;
