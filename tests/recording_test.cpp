@@ -674,24 +674,38 @@ private:
     bool clicked_ = false;
 };
 
-// A click on Start during the draw is not carried out after it: the session plays one game
-// and quits, and its recording, which holds the click, replays to the same.
-TEST(RecordingBusyInput, AClickDuringTheDrawStartsNoSecondGameAndReplaysToTheSame) {
-    const TempDir dir;
+// The recording of a session that bets 2, clicks Start during the first game's draw and
+// quits at the menu; `busy_clicks_kept` as a keno of format 2 ran.
+struct ClickedInTheDraw {
+    std::string bytes;
+    int games;
+    int credits;
+};
+ClickedInTheDraw RecordClickInTheDraw(const TempDir& dir, bool busy_clicks_kept) {
     game = GameState{};
     StartClickedInTheDraw clicked(ParseScript("key x\nkey 2\nkey s\nkey q\n"), kNoonHundredths, std::nullopt,
                                   AddGameFields);
     MemorySink sink;
-    EXPECT_EQ(RunRecorded(clicked, sink, {true, {}, dir.path()}).ended, RunEnd::Quit);
-    EXPECT_EQ(clicked.games, 1);
-    EXPECT_EQ(game.credits, 198);  // no picks: the bet of 2, nothing won
+    PlatformSetup setup{true, {}, dir.path()};
+    setup.busy_clicks_kept = busy_clicks_kept;
+    EXPECT_EQ(RunRecorded(clicked, sink, setup).ended, RunEnd::Quit);
+    return {sink.Bytes(), clicked.games, game.credits};
+}
 
-    const Recording recording = ParseRecording(sink.Bytes());
+// A click on Start during the draw is not carried out after it: the session plays one game
+// and quits, and its recording, which holds the click, replays to the same.
+TEST(RecordingBusyInput, AClickDuringTheDrawStartsNoSecondGameAndReplaysToTheSame) {
+    const TempDir dir;
+    const ClickedInTheDraw run = RecordClickInTheDraw(dir, false);
+    EXPECT_EQ(run.games, 1);
+    EXPECT_EQ(run.credits, 198);  // no picks: the bet of 2, nothing won
+
+    const Recording recording = ParseRecording(run.bytes);
     EXPECT_EQ(std::count_if(recording.events.begin(), recording.events.end(),
                             [](const RecordedEvent& e) { return e.kind == RecordedEvent::Kind::Press; }),
               1);
     EXPECT_EQ(recording.checkpoints.size(), 1u);
-    WriteFile(dir / "session.krec", sink.Bytes());
+    WriteFile(dir / "session.krec", run.bytes);
     const ProgramRun replay = Keno(dir, {"--headless", "--replay", "session.krec", "--state", "replay.json"});
     EXPECT_EQ(replay.status, 0) << replay.output;
     EXPECT_NE(replay.output.find("keno: the replay matches the recording\n"), std::string::npos) << replay.output;
@@ -703,25 +717,19 @@ TEST(RecordingBusyInput, AClickDuringTheDrawStartsNoSecondGameAndReplaysToTheSam
 // rule of format 3 differs from it at the second game.
 TEST(RecordingBusyInput, AFormatTwoRecordingReplaysItsClickDuringTheDrawAsItRan) {
     const TempDir dir;
-    game = GameState{};
-    StartClickedInTheDraw clicked(ParseScript("key x\nkey 2\nkey s\nkey q\n"), kNoonHundredths, std::nullopt,
-                                  AddGameFields);
-    MemorySink sink;
-    PlatformSetup setup{true, {}, dir.path()};
-    setup.busy_clicks_kept = true;  // as a keno of format 2 ran
-    EXPECT_EQ(RunRecorded(clicked, sink, setup).ended, RunEnd::Quit);
-    EXPECT_EQ(clicked.games, 2);
-    EXPECT_EQ(game.credits, 196);
-    const std::string bytes = sink.Bytes();
+    const ClickedInTheDraw run = RecordClickInTheDraw(dir, true);
+    EXPECT_EQ(run.games, 2);
+    EXPECT_EQ(run.credits, 196);
     const std::string header = std::string(kRecordingMagic) + " " + std::to_string(kRecordingVersion) + "\n";
-    ASSERT_EQ(bytes.substr(0, header.size()), header);
+    ASSERT_EQ(run.bytes.substr(0, header.size()), header);
     const struct {
         const char* format;
         int status;
         const char* verdict;
     } cases[] = {{"2", 0, "keno: the replay matches the recording\n"}, {"3", 4, "game 2"}};
     for (const auto& c : cases) {
-        WriteFile(dir / "session.krec", std::string(kRecordingMagic) + " " + c.format + "\n" + bytes.substr(header.size()));
+        WriteFile(dir / "session.krec",
+                  std::string(kRecordingMagic) + " " + c.format + "\n" + run.bytes.substr(header.size()));
         const ProgramRun replay = Keno(dir, {"--headless", "--replay", "session.krec"});
         EXPECT_EQ(replay.status, c.status) << c.format << ": " << replay.output;
         EXPECT_NE(replay.output.find(c.verdict), std::string::npos) << c.format << ": " << replay.output;
