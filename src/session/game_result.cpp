@@ -4,10 +4,16 @@
 
 namespace keno {
 
+std::vector<int> CurrentPicks() {
+    std::vector<int> picks;
+    for (int i = 1; i <= game.pick_count; ++i) picks.push_back(game.picks[i]);
+    return picks;
+}
+
 GameResult ResultOfGame(int number) {
     GameResult result;
     result.number = number;
-    for (int i = 1; i <= game.pick_count; ++i) result.picks.push_back(game.picks[i]);
+    result.picks = CurrentPicks();
     result.bet = game.bet;
     for (int i = 1; i <= kDrawCount; ++i) result.draws[i - 1] = game.draws[i];
     result.hits = game.hits;

@@ -25,4 +25,7 @@ struct GameResult {
 // back and the win taken off.  Reads: picks, pick_count, bet, draws, hits, credits.
 GameResult ResultOfGame(int number);
 
+// The picks now, in picking order.  Reads: picks, pick_count.
+std::vector<int> CurrentPicks();
+
 }  // namespace keno

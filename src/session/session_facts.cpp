@@ -1,6 +1,7 @@
 #include "session/session_facts.h"
 
 #include "board/painting.h"
+#include "session/game_result.h"
 #include "session/waiting_for.h"
 #include "state/game_state.h"
 
@@ -8,12 +9,6 @@ namespace keno {
 namespace {
 
 bool IsPicking(WaitKind kind) { return kind == WaitKind::Picking || kind == WaitKind::NumberEntry; }
-
-std::vector<int> CurrentPicks() {
-    std::vector<int> picks;
-    for (int i = 1; i <= game.pick_count; ++i) picks.push_back(game.picks[i]);
-    return picks;
-}
 
 }  // namespace
 
